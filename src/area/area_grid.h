@@ -1,0 +1,45 @@
+#ifndef VELL_AREA_AREA_GRID_H_
+#define VELL_AREA_AREA_GRID_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace vell {
+
+// One cell of an area: what it is, and a sub-code within that.
+struct MapCell {
+  uint8_t kind = 0;    // byte 0 of the cell on file
+  uint8_t detail = 0;  // byte 1
+  friend bool operator==(const MapCell&, const MapCell&) = default;
+};
+static_assert(sizeof(MapCell) == 2);
+
+// An area of 100 rows by 100 columns, stored row by row with no header: 20000 bytes.
+// Rows and columns count from 1; cell (r, c) starts at byte (r - 1) * 200 + (c - 1) * 2.
+// This is the layout of a record of the sub-area file (LEVx.SUB, record n - 1 for
+// sub-area n) and of the whole main-area file (LEVx.MOD).
+class AreaGrid {
+ public:
+  static constexpr int kRows = 100;
+  static constexpr int kColumns = 100;
+  static constexpr size_t kBytes = kRows * kColumns * sizeof(MapCell);
+
+  MapCell& at(int row, int column) { return cells_[Index(row, column)]; }
+  const MapCell& at(int row, int column) const { return cells_[Index(row, column)]; }
+
+  // The record's bytes, as written to its file.
+  const void* data() const { return cells_.data(); }
+
+ private:
+  static size_t Index(int row, int column) {
+    return static_cast<size_t>(row - 1) * kColumns + static_cast<size_t>(column - 1);
+  }
+
+  std::array<MapCell, kRows * kColumns> cells_{};
+};
+static_assert(sizeof(AreaGrid) == AreaGrid::kBytes);
+
+}  // namespace vell
+
+#endif  // VELL_AREA_AREA_GRID_H_

@@ -1,0 +1,21 @@
+#ifndef VELL_CITY_CITY_BLOCK_H_
+#define VELL_CITY_CITY_BLOCK_H_
+
+#include <cstdint>
+
+#include "city/city_record.h"
+#include "runtime/base_name.h"
+#include "runtime/console.h"
+#include "runtime/map_source.h"
+
+namespace vell {
+
+// Compiles the "DEFCITY" block that follows the driver's "DEFCITY n" line, up to and
+// including its "ENDDEF", into `record`, and stores the record as city `city_number` of
+// the city file. Every other way out of the block ends the run.
+void CompileCityBlock(MapSource& source, Console& console, const BaseName& base_name,
+                      uint8_t city_number, CityRecord& record);
+
+}  // namespace vell
+
+#endif  // VELL_CITY_CITY_BLOCK_H_

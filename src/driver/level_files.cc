@@ -1,0 +1,39 @@
+#include "driver/level_files.h"
+
+#include <string>
+#include <system_error>
+
+#include "driver/text.h"
+
+namespace vell {
+
+BaseName BaseNameFromArgument(std::string_view argument, const std::filesystem::path& work_folder) {
+  size_t slash = argument.rfind('/');
+  size_t file_start = slash == std::string_view::npos ? 0 : slash + 1;
+  std::string text(argument.substr(0, file_start));
+  text += UpperCase(argument.substr(file_start));
+  return BaseName(std::move(text), work_folder);
+}
+
+IoCode OpenMapSource(MapSource& source, const BaseName& base_name) {
+  const std::filesystem::path wanted = base_name.Path(".MAP");
+  IoCode code = source.Open(wanted.string());
+  if (code != kIoFileNotFound) return code;
+
+  const std::string wanted_name = wanted.filename().string();
+  std::filesystem::path folder = wanted.parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code error;
+  std::filesystem::path match;
+  int matches = 0;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+       it.increment(error)) {
+    if (UpperCase(it->path().filename().string()) == wanted_name) {
+      match = it->path();
+      ++matches;
+    }
+  }
+  return matches == 1 ? source.Open(match.string()) : code;
+}
+
+}  // namespace vell

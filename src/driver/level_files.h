@@ -1,0 +1,24 @@
+#ifndef VELL_DRIVER_LEVEL_FILES_H_
+#define VELL_DRIVER_LEVEL_FILES_H_
+
+#include <filesystem>
+#include <string_view>
+
+#include "runtime/base_name.h"
+#include "runtime/io_code.h"
+#include "runtime/map_source.h"
+
+namespace vell {
+
+// The base name for the command-line argument: its file-name part upper-cased, a folder
+// part kept as typed (folder names are case-sensitive). Nothing else is removed, so
+// "LEV1.MAP" names the map source "LEV1.MAP.MAP".
+BaseName BaseNameFromArgument(std::string_view argument, const std::filesystem::path& work_folder);
+
+// Opens the map source, base name + ".MAP". When no file has that name, the one file of
+// its folder whose name matches it apart from case is opened instead ("lev1.map").
+IoCode OpenMapSource(MapSource& source, const BaseName& base_name);
+
+}  // namespace vell
+
+#endif  // VELL_DRIVER_LEVEL_FILES_H_

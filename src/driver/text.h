@@ -1,0 +1,41 @@
+#ifndef VELL_DRIVER_TEXT_H_
+#define VELL_DRIVER_TEXT_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vell {
+
+// Word-level operations on the text of a map-source line: byte strings of at most 255
+// characters (code page 437). Each is a pure function; no result is longer than the text
+// it came from. Words are maximal runs of bytes other than the separators blank, tab and
+// ";". The ";" starts no comment: it only separates.
+
+// The number of words in `text`.
+int16_t WordCount(std::string_view text);
+
+// Word `number` (from 1) of `text`, or the empty text when `text` has fewer words. A word
+// that a ";" directly precedes comes back with that ";" in front of it.
+std::string ExtractWord(std::string_view text, int16_t number);
+
+// `text` with a to z made A to Z; every other byte, 0x80 to 0xFF included, unchanged.
+std::string UpperCase(std::string_view text);
+
+// `text` without the run of `c` at its start, at its end, or at both ends.
+std::string StripLeading(std::string_view text, char c);
+std::string StripTrailing(std::string_view text, char c);
+std::string TrimChar(std::string_view text, char c);
+
+// The number `text` holds, or 0 when it holds none. After trimming blanks, the text must
+// be in full an optional "+" or "-", then decimal digits, or "$" and hexadecimal digits.
+// Decimal values must lie in the signed 32-bit range; hexadecimal digits must fit in 32
+// bits and are read as a two's-complement value, which a "-" negates (wrapping).
+int32_t ParseInt(std::string_view text);
+
+// `text` with every "_" made a blank.
+std::string UnderscoresToSpaces(std::string_view text);
+
+}  // namespace vell
+
+#endif  // VELL_DRIVER_TEXT_H_

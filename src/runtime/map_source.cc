@@ -1,0 +1,82 @@
+#include "runtime/map_source.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "runtime/ctrl_break.h"
+
+namespace vell {
+namespace {
+
+constexpr unsigned char kCr = 13;
+constexpr unsigned char kLf = 10;
+constexpr unsigned char kEndOfData = 0x1A;
+constexpr size_t kBufferSize = 64 * 1024;
+
+bool EndsLine(unsigned char byte) { return byte == kCr || byte == kLf || byte == kEndOfData; }
+
+}  // namespace
+
+MapSource::~MapSource() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+IoCode MapSource::Open(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return IoCodeFromErrno(errno, kIoAccessDenied);
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = fd;
+  buffer_.resize(kBufferSize);
+  position_ = end_ = 0;
+  exhausted_ = false;
+  error_ = kIoOk;
+  return kIoOk;
+}
+
+bool MapSource::Fill() {
+  if (position_ < end_) return true;
+  if (exhausted_ || fd_ < 0) return false;
+  for (;;) {
+    ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+    if (n > 0) {
+      position_ = 0;
+      end_ = static_cast<size_t>(n);
+      return true;
+    }
+    if (n < 0 && errno == EINTR) {
+      // Ctrl-C while waiting for data (a pipe or a slow device) stops here.
+      ThrowIfCtrlBreak();
+      continue;
+    }
+    exhausted_ = true;
+    if (n < 0) error_ = IoCodeFromErrno(errno, kIoReadError);
+    return false;
+  }
+}
+
+bool MapSource::AtEnd() { return !Fill() || buffer_[position_] == kEndOfData; }
+
+void MapSource::ReadLine(std::string& line) {
+  line.clear();
+  ++line_number_;
+  while (Fill()) {
+    const unsigned char* begin = buffer_.data() + position_;
+    const unsigned char* end = buffer_.data() + end_;
+    const unsigned char* stop = begin;
+    while (stop != end && !EndsLine(*stop)) ++stop;
+    size_t room = kLineCapacity - line.size();
+    size_t take = static_cast<size_t>(stop - begin);
+    line.append(reinterpret_cast<const char*>(begin), take < room ? take : room);
+    position_ += static_cast<size_t>(stop - begin);
+    if (stop == end) continue;
+    unsigned char ender = *stop;
+    if (ender == kEndOfData) return;
+    ++position_;
+    if (ender == kCr && Fill() && buffer_[position_] == kLf) ++position_;
+    return;
+  }
+}
+
+}  // namespace vell

@@ -1,0 +1,57 @@
+#ifndef VELL_RUNTIME_MAP_SOURCE_H_
+#define VELL_RUNTIME_MAP_SOURCE_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/io_code.h"
+
+namespace vell {
+
+// The map source, read line by line. A line ends at CR, CR LF or LF; at most 255 of its
+// bytes are kept and the rest of the line is skipped. Byte 0x1A ends the data: it ends the
+// line it stands in and is never consumed, so every read from there gives an empty line.
+// Reading at the end gives an empty line and no error. The source counts the lines read:
+// every ReadLine, also one at the end, advances the line number.
+class MapSource {
+ public:
+  static constexpr size_t kLineCapacity = 255;
+
+  MapSource() = default;
+  MapSource(const MapSource&) = delete;
+  MapSource& operator=(const MapSource&) = delete;
+  ~MapSource();
+
+  // Opens `path` for reading; returns the code of a failure (2, 3, 5 ...).
+  IoCode Open(const std::string& path);
+
+  // The end-of-file test: true when no data is left or the next byte is 0x1A. A read that
+  // fails leaves no data either: the test is then true and error() tells why.
+  bool AtEnd();
+
+  // Reads the next line into `line`, replacing its content.
+  void ReadLine(std::string& line);
+
+  // The code of the first read that failed, or 0. A failure is final.
+  IoCode error() const { return error_; }
+
+  // Lines read so far; the number of the line read last.
+  int64_t line_number() const { return line_number_; }
+
+ private:
+  // Makes at least one unread byte available; false at the end of the data or on failure.
+  bool Fill();
+
+  int fd_ = -1;
+  std::vector<unsigned char> buffer_;
+  size_t position_ = 0;
+  size_t end_ = 0;
+  bool exhausted_ = false;
+  IoCode error_ = kIoOk;
+  int64_t line_number_ = 0;
+};
+
+}  // namespace vell
+
+#endif  // VELL_RUNTIME_MAP_SOURCE_H_

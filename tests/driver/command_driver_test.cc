@@ -1,0 +1,185 @@
+#include "driver/command_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "runtime/ctrl_break.h"
+#include "support/compile_run.h"
+
+namespace vell {
+namespace {
+
+using test::CompileIn;
+using test::CompileRun;
+using test::CompileSource;
+using test::kBannerRows;
+using test::ScratchFolder;
+
+const std::string kBullet = "\u25A0";
+const int kFirstMessageRow = kBannerRows + 1;
+
+TEST(CommandDriverTest, ShowsTheBannerInLightMagenta) {
+  ScratchFolder folder;
+  CompileRun run = CompileSource(folder, "HALT\r\n");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.Row(1), "");
+  EXPECT_EQ(run.Row(2), " " + kBullet + " Vellmarch - MAP Compiler; Version 1.00 (beta)");
+  EXPECT_EQ(run.Row(3).substr(0, 5), " " + kBullet + " ");
+  EXPECT_GT(run.Row(3).size(), 5u);
+  EXPECT_EQ(run.Row(4), "");
+  EXPECT_EQ(run.At(2, 2).attr.color, kLightMagenta);
+  EXPECT_EQ(run.At(2, 3).attr.color, kLightMagenta);
+  EXPECT_EQ(run.screen->console().row(), kFirstMessageRow);
+}
+
+TEST(CommandDriverTest, WithoutAnArgumentShowsTheUsageInLightCyan) {
+  ScratchFolder folder;
+  CompileRun run = CompileIn(folder, {});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.Row(kFirstMessageRow), " " + kBullet + " USAGE: VELLMAKE LEVx[.MAP]");
+  EXPECT_EQ(run.At(2, kFirstMessageRow).attr.color, kLightCyan);
+}
+
+TEST(CommandDriverTest, AMissingMapSourceIsAnErrorReadingInLightRed) {
+  ScratchFolder folder;
+  CompileRun run = CompileIn(folder, {"lev9", "ignored"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.Row(kFirstMessageRow), "Error reading: LEV9.MAP");
+  EXPECT_EQ(run.At(1, kFirstMessageRow).attr.color, kLightRed);
+}
+
+TEST(CommandDriverTest, TheArgumentIsUsedAsTypedApartFromCase) {
+  ScratchFolder folder;
+  folder.Write("LEV1.MAP", "HALT");
+  CompileRun run = CompileIn(folder, {"LEV1.MAP"});
+  EXPECT_EQ(run.Row(kFirstMessageRow), "Error reading: LEV1.MAP.MAP");
+}
+
+TEST(CommandDriverTest, AMapSourceInAnotherFolderKeepsTheFolderName) {
+  ScratchFolder folder;
+  std::filesystem::create_directory(folder / "levels");
+  CompileRun run = CompileIn(folder, {"levels/lev2"});
+  EXPECT_EQ(run.Row(kFirstMessageRow), "Error reading: levels/LEV2.MAP");
+  folder.Write("levels/lev2.map", "HALT");
+  EXPECT_EQ(CompileIn(folder, {"levels/lev2"}).exit_code, 0);
+}
+
+TEST(CommandDriverTest, HaltEndsTheRunAtOnceWithNothingPrinted) {
+  for (const char* source : {"HALT", "HALT now\r\nbogus\r\n", "  halt", "Halt;"}) {
+    ScratchFolder folder;
+    CompileRun run = CompileSource(folder, source);
+    EXPECT_EQ(run.exit_code, 0) << source;
+    EXPECT_EQ(run.Row(kFirstMessageRow), "") << source;
+    EXPECT_EQ(run.screen->console().row(), kFirstMessageRow) << source;
+  }
+}
+
+struct StopCase {
+  std::string source;
+  std::string message;
+};
+
+class DriverStopTest : public testing::TestWithParam<StopCase> {};
+
+// Each stop's message is the last line shown, in the colour the output before it left
+// (light magenta, while no block has run), and the run exits with 1.
+TEST_P(DriverStopTest, StopsWithItsMessage) {
+  ScratchFolder folder;
+  CompileRun run = CompileSource(folder, GetParam().source);
+  EXPECT_EQ(run.exit_code, 1);
+  int row = run.screen->console().row() - 1;
+  EXPECT_EQ(run.Row(row), GetParam().message);
+  EXPECT_EQ(run.Row(row + 1), "");
+  EXPECT_EQ(run.screen->console().column(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, DriverStopTest,
+    testing::Values(
+        // A row's text ends at its last glyph: "Invalid Command: " shows as below.
+        StopCase{"", "Invalid Command:"},                      //
+        StopCase{"\r\n", "Invalid Command:"},                  //
+        StopCase{"   \t;;\r\nHALT\r\n", "Invalid Command:"},   //
+        StopCase{";note\r\n", "Invalid Command: ;NOTE"},        //
+        StopCase{"DEFCITY2\r\n", "Invalid Command: DEFCITY2"},  //
+        StopCase{"define\r\nHALT\r\n", "Invalid Command: DEFINE"},
+        StopCase{"ENDDEF", "Error: DEFMAP expected, got EOF"},
+        StopCase{"ENDDEF\r\n\x1A" "HALT\r\n", "Error: DEFMAP expected, got EOF"},
+        StopCase{"enddef\r\nENDDEF\r\nbogus\r\n", "Invalid Command: BOGUS"},
+        StopCase{"DEFCITY 10\r\n", kBullet + " Invalid City # (0-9)"},
+        StopCase{"DEFCITY -1\r\n", kBullet + " Invalid City # (0-9)"},
+        StopCase{"DEFCITY 256\r\n", kBullet + " Invalid City # (0-9)"},
+        StopCase{"DEFCITY $FFFFFFFF\r\n", kBullet + " Invalid City # (0-9)"},
+        StopCase{"DEFSUBMAP\r\n", kBullet + " Invalid SubArea # (1-3)"},
+        StopCase{"DEFSUBMAP 0\r\n", kBullet + " Invalid SubArea # (1-3)"},
+        StopCase{"DEFSUBMAP 4\r\n", kBullet + " Invalid SubArea # (1-3)"},
+        StopCase{"DEFSUBMAP 65537\r\n", kBullet + " Invalid SubArea # (1-3)"},
+        StopCase{"DEFSUBMAP 2 ; two\r\n", kBullet + " Invalid SubArea # (1-3)"},
+        // Only the first 255 bytes of a line count: the 2 is past them.
+        StopCase{"DEFSUBMAP" + std::string(250, ' ') + "2\r\n", kBullet + " Invalid SubArea # (1-3)"},
+        StopCase{"\x1b[2J\r\n", "Invalid Command: \u2190[2J"}),
+    [](const testing::TestParamInfo<StopCase>& info) { return "case" + std::to_string(info.index); });
+
+TEST(CommandDriverTest, StopMessagesKeepTheColourTheOutputLeft) {
+  ScratchFolder folder;
+  CompileRun run = CompileSource(folder, "bogus\r\n");
+  EXPECT_EQ(run.At(1, kFirstMessageRow).attr.color, kLightMagenta);
+}
+
+TEST(CommandDriverTest, ALineTooLongIsReadAsItsFirst255Characters) {
+  ScratchFolder folder;
+  CompileRun run = CompileSource(folder, "HALT" + std::string(251, ' ') + "x\r\n");
+  EXPECT_EQ(run.exit_code, 0);
+  run = CompileSource(folder, std::string(255, 'a') + "b\r\nHALT\r\n");
+  EXPECT_EQ(run.Row(kFirstMessageRow), "Invalid Command: " + std::string(63, 'A'));
+  EXPECT_EQ(run.Row(kFirstMessageRow + 1), std::string(80, 'A'));
+  EXPECT_EQ(run.Row(kFirstMessageRow + 3), std::string(32, 'A'));
+}
+
+TEST(CommandDriverTest, ShowsTheAreaHeaderBeforeASubArea) {
+  ScratchFolder folder;
+  CompileRun run = CompileSource(folder, "  defsubmap   3  \r\n");
+  const std::string separator = [] {
+    std::string s;
+    for (int i = 0; i < 78; ++i) s += "\u2500";
+    return s;
+  }();
+  EXPECT_EQ(run.Row(kFirstMessageRow), separator);
+  EXPECT_EQ(run.Row(kFirstMessageRow + 1), kBullet + " Defining Sub-Area #3");
+  EXPECT_EQ(run.Row(kFirstMessageRow + 2), separator);
+  EXPECT_EQ(run.At(78, kFirstMessageRow).attr.color, kLightBlue);
+  EXPECT_EQ(run.At(79, kFirstMessageRow).glyph, ' ');
+  EXPECT_EQ(run.At(1, kFirstMessageRow + 1).attr.color, kLightCyan);
+  EXPECT_EQ(run.At(1, kFirstMessageRow + 2).attr.color, kLightBlue);
+}
+
+TEST(CommandDriverTest, BlockNumbersAcceptEveryNumberForm) {
+  for (const char* line : {"DEFSUBMAP +3", "DEFSUBMAP $3", "DEFSUBMAP 3;", "DEFSUBMAP\t003"}) {
+    ScratchFolder folder;
+    CompileRun run = CompileSource(folder, std::string(line) + "\r\n");
+    EXPECT_EQ(run.Row(kFirstMessageRow + 1), kBullet + " Defining Sub-Area #3") << line;
+  }
+}
+
+TEST(CommandDriverTest, AMapSourceThatIsAFolderIsAFatalReadError) {
+  ScratchFolder folder;
+  std::filesystem::create_directory(folder / "LEV1.MAP");
+  CompileRun run = CompileIn(folder);
+  EXPECT_EQ(run.exit_code, 5);
+  EXPECT_EQ(run.Row(kFirstMessageRow), "Runtime error 005 at 0001:0001.");
+}
+
+TEST(CommandDriverTest, CtrlBreakShowsItsMarkAndExitsWith255) {
+  ScratchFolder folder;
+  folder.Write("LEV1.MAP", "HALT");
+  RequestCtrlBreak();
+  CompileRun run = CompileIn(folder);
+  EXPECT_EQ(run.exit_code, 255);
+  EXPECT_EQ(run.Row(1), "^C");
+  EXPECT_EQ(run.screen->console().row(), 2);
+}
+
+}  // namespace
+}  // namespace vell

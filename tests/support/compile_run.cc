@@ -1,0 +1,20 @@
+#include "support/compile_run.h"
+
+#include "driver/command_driver.h"
+
+namespace vell::test {
+
+CompileRun CompileIn(const ScratchFolder& folder, const std::vector<std::string>& arguments,
+                     int width, int height) {
+  CompileRun run;
+  run.screen = std::make_unique<VirtualScreen>(width, height);
+  run.exit_code = RunCompile(arguments, run.screen->console(), folder.path());
+  return run;
+}
+
+CompileRun CompileSource(const ScratchFolder& folder, const std::string& map_source) {
+  folder.Write("LEV1.MAP", map_source);
+  return CompileIn(folder);
+}
+
+}  // namespace vell::test
