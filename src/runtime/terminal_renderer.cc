@@ -19,11 +19,15 @@ void AppendNumber(std::string& out, int number) {
   out.append(digits, result.ptr);
 }
 
+// The console numbers its colours blue, green, red (1, 2, 4); ANSI numbers them red,
+// green, blue. kAnsiColor[n] is the ANSI number of console colour n (and n + 8).
+constexpr int kAnsiColor[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
 void AppendColorParameter(std::string& out, uint8_t color) {
   if (color == kScreenColor) {
     out += "39";
   } else {
-    AppendNumber(out, color < 8 ? 30 + color : 90 + color - 8);
+    AppendNumber(out, color < 8 ? 30 + kAnsiColor[color] : 90 + kAnsiColor[color - 8]);
   }
 }
 
@@ -31,7 +35,7 @@ void AppendBackgroundParameter(std::string& out, uint8_t background) {
   if (background == kScreenColor) {
     out += "49";
   } else {
-    AppendNumber(out, 40 + background);
+    AppendNumber(out, 40 + kAnsiColor[background]);
   }
 }
 

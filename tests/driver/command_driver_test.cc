@@ -81,6 +81,8 @@ struct StopCase {
   std::string message;
 };
 
+void PrintTo(const StopCase& c, std::ostream* out) { *out << testing::PrintToString(c.source); }
+
 class DriverStopTest : public testing::TestWithParam<StopCase> {};
 
 // Each stop's message is the last line shown, in the colour the output before it left

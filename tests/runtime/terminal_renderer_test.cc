@@ -170,6 +170,22 @@ TEST(TerminalRendererTest, NeverSendsAControlByteOfTheText) {
   EXPECT_EQ(ShownDifference(rendered), "");
 }
 
+TEST(TerminalRendererTest, SendsTheAnsiColourOfEachConsoleColour) {
+  // Console colours count blue, green, red; ANSI colours red, green, blue.
+  const int ansi_foreground[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
+  const int ansi_background[8] = {40, 44, 42, 46, 41, 45, 43, 47};
+  for (int color = 0; color < 16; ++color) {
+    RenderedConsole rendered(80, 25);
+    rendered.console().TextColor(static_cast<uint8_t>(color));
+    rendered.console().TextBackground(static_cast<uint8_t>(color % 8));
+    rendered.console().Write("x");
+    rendered.console().Flush();
+    std::string expected = "\x1b[0;" + std::to_string(ansi_foreground[color]) + ";" +
+                           std::to_string(ansi_background[color % 8]) + "mx";
+    EXPECT_NE(rendered.Sent().find(expected), std::string::npos) << "colour " << color;
+  }
+}
+
 TEST(TerminalRendererTest, FinishRestoresTheDefaultColours) {
   RenderedConsole rendered(80, 25);
   rendered.console().TextColor(14);

@@ -23,9 +23,16 @@ void AppendUtf8(std::string& out, uint32_t code_point) {
   }
 }
 
+// The console colour of an ANSI colour number: ANSI counts red, green, blue (1, 2, 4),
+// the console blue, green, red.
+int ConsoleColor(int ansi) {
+  constexpr int kConsoleColor[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  return ansi < 8 ? kConsoleColor[ansi] : ansi < 16 ? 8 + kConsoleColor[ansi - 8] : 1000 + ansi;
+}
+
 int ColorIndex(const VTermColor& color, bool foreground) {
   if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&color) : VTERM_COLOR_IS_DEFAULT_BG(&color)) return -1;
-  if (VTERM_COLOR_IS_INDEXED(&color)) return color.indexed.idx;
+  if (VTERM_COLOR_IS_INDEXED(&color)) return ConsoleColor(color.indexed.idx);
   return 1000 + color.rgb.red * 65536 + color.rgb.green * 256 + color.rgb.blue;  // never ours
 }
 
