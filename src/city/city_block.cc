@@ -1,8 +1,140 @@
 #include "city/city_block.h"
 
-namespace vell {
+#include <string>
 
-// City blocks are not compiled yet.
-void CompileCityBlock(MapSource&, Console&, const BaseName&, uint8_t, CityRecord&) {}
+#include "city/city_file.h"
+#include "driver/text.h"
+#include "runtime/stop.h"
+
+namespace vell {
+namespace {
+
+constexpr CheckSite kReadNameSite{2, 4};
+constexpr CheckSite kReadBarSite{2, 5};
+constexpr CheckSite kStoreEndOfFileSite{2, 6};
+constexpr CheckSite kReadStoreLineSite{2, 7};
+
+constexpr size_t kTextCapacity = 255;
+
+struct StoreCommand {
+  std::string_view keyword;
+  StoreKind store;
+  std::string_view summary;  // the summary line before its number
+  bool light_blue;           // the other stores show their summary in the colour left
+};
+
+constexpr StoreCommand kStoreCommands[] = {
+    {"MAGIC", StoreKind::kMagic, "    City Has Magic Store (", false},
+    {"ARMOR", StoreKind::kArmor, "    City Has Armor Store (", true},
+    {"WEAPON", StoreKind::kWeapon, "    City Has Weapon Store (", true},
+    {"EQUIP", StoreKind::kEquip, "    City Has Equip Store (", false},
+};
+
+const StoreCommand* FindStoreCommand(std::string_view command) {
+  for (const StoreCommand& store : kStoreCommands) {
+    if (store.keyword == command) return &store;
+  }
+  return nullptr;
+}
+
+int32_t NumberWord(std::string_view line, int16_t word) {
+  return ParseInt(TrimChar(ExtractWord(line, word), ' '));
+}
+
+[[noreturn]] void StopUnexpectedEnd(Console& console, int64_t line_number) {
+  console.TextColor(kLightRed);
+  console.WriteLine("\xFE Unexpected end of file (line " + std::to_string(line_number) + ")");
+  console.TextColor(kLightGrey);
+  throw Stop{kExitError};
+}
+
+// An item line: "ITEM", the slot (1 to 9), the name with "_" for blanks, and the values.
+// Returns the slot as given.
+int16_t CompileItemLine(std::string_view line, int64_t line_number, StoreKind store,
+                        CityRecord& record, Console& console) {
+  const auto slot = static_cast<int16_t>(NumberWord(line, 2));
+  if (slot < 1 || slot > static_cast<int16_t>(city_layout::kSlots)) {
+    // The record has exactly nine slots: such a line is reported and skipped.
+    console.TextColor(kWhite);
+    console.WriteLine("\xFE Invalid Item # (1-9): " + std::to_string(slot) + ", line " +
+                      std::to_string(line_number) + " skipped");
+    return slot;
+  }
+  record.SetItem(store, slot, UnderscoresToSpaces(TrimChar(ExtractWord(line, 3), ' ')),
+                 NumberWord(line, 4), NumberWord(line, 5), NumberWord(line, 6));
+  return slot;
+}
+
+// A store block: the store's name line, then item lines up to "ENDITEM"; other lines are
+// skipped. A second block for the same store merges into the first.
+void CompileStoreBlock(MapSource& source, Console& console, const StoreCommand& command,
+                       CityRecord& record) {
+  record.SetHasStore(command.store);
+  int16_t last_slot = 0;
+  std::string line;
+  if (AtEndChecked(source, kStoreEndOfFileSite)) StopUnexpectedEnd(console, source.line_number());
+  ReadLineChecked(source, line, kReadStoreLineSite);
+  record.SetStoreName(command.store, TrimChar(line, ' '));
+  for (;;) {
+    if (AtEndChecked(source, kStoreEndOfFileSite)) StopUnexpectedEnd(console, source.line_number());
+    ReadLineChecked(source, line, kReadStoreLineSite);
+    const std::string word = CommandWord(line);
+    if (word == "ENDITEM") break;
+    if (word == "ITEM") {
+      last_slot = CompileItemLine(line, source.line_number(), command.store, record, console);
+    }
+  }
+  if (command.light_blue) console.TextColor(kLightBlue);
+  console.WriteLine(std::string(command.summary) + std::to_string(last_slot) + " Items)");
+}
+
+}  // namespace
+
+void CompileCityBlock(MapSource& source, Console& console, const BaseName& base_name,
+                      uint8_t city_number, CityRecord& record) {
+  ClearCityRecord(record);
+  console.TextColor(kLightRed);
+  std::string line;
+  line.reserve(MapSource::kLineCapacity);
+  for (;;) {
+    // At a command line a failed read ends the block like the end of the file.
+    bool at_end = source.AtEnd();
+    if (!at_end) source.ReadLine(line);
+    if (at_end || source.error() != kIoOk) {
+      console.TextColor(kLightRed);
+      console.WriteLine("\xFE EOF without ENDDEF or DEFMAP");
+      throw Stop{kExitError};
+    }
+    const std::string command = CommandWord(line);
+    if (command == "ENDDEF") {
+      WriteCityRecord(record, city_number, base_name, console);
+      console.TextColor(kYellow);
+      console.WriteLine("\xFE " + record.CityName() + " Saved: " + base_name.Text(".CTY"));
+      return;
+    }
+    if (command == "NAME") {
+      ReadLineChecked(source, line, kReadNameSite);
+      record.SetCityName(line);
+      console.TextColor(kLightRed);
+      console.Write("\xFE Defining City #");
+      console.WriteNumber(city_number);
+      console.WriteLine(", \"" + line + "\"");
+    } else if (const StoreCommand* store = FindStoreCommand(command)) {
+      CompileStoreBlock(source, console, *store, record);
+    } else if (command == "BANK") {
+      record.SetHasBank();
+      console.TextColor(kLightBlue);
+      console.WriteLine("    City Has Bank");
+    } else if (command == "BAR") {
+      ReadLineChecked(source, line, kReadBarSite);
+      record.SetBar(TrimChar(line, ' '));
+      console.TextColor(kLightBlue);
+      console.WriteLine(("    City Has Bar (" + line + ")").substr(0, kTextCapacity));
+    } else {
+      console.TextColor(kWhite);
+      console.WriteLine("\xFE Unknown Command: \"" + command + "\"");
+    }
+  }
+}
 
 }  // namespace vell

@@ -37,10 +37,6 @@ struct RunState {
   throw Stop{kExitError};
 }
 
-std::string CommandWord(std::string_view line) {
-  return TrimChar(UpperCase(ExtractWord(line, 1)), ' ');
-}
-
 // The number of a "DEFCITY" or "DEFSUBMAP" line is its last word; 0 when that is no number.
 int32_t BlockNumber(std::string_view line) {
   return ParseInt(TrimChar(UpperCase(ExtractWord(line, WordCount(line))), ' '));
@@ -72,11 +68,6 @@ RunState Reserve() {
   }
 }
 
-void ReadChecked(MapSource& source, std::string& line, CheckSite site) {
-  source.ReadLine(line);
-  CheckIo(source.error(), site);
-}
-
 int Compile(std::span<const std::string> arguments, Console& console,
             const std::filesystem::path& work_folder) {
   RunState state = Reserve();
@@ -101,7 +92,7 @@ int Compile(std::span<const std::string> arguments, Console& console,
 
   std::string line;
   line.reserve(MapSource::kLineCapacity);
-  ReadChecked(source, line, kReadCommandSite);
+  ReadLineChecked(source, line, kReadCommandSite);
   for (;;) {
     const std::string command = CommandWord(line);
     if (command == "HALT") return kExitOk;
@@ -122,10 +113,8 @@ int Compile(std::span<const std::string> arguments, Console& console,
     } else if (command != "ENDDEF") {
       StopWith(console, "Invalid Command: " + command);
     }
-    bool at_end = source.AtEnd();
-    CheckIo(source.error(), kEndOfFileTestSite);
-    if (at_end) StopWith(console, "Error: DEFMAP expected, got EOF");
-    ReadChecked(source, line, kReadCommandSite);
+    if (AtEndChecked(source, kEndOfFileTestSite)) StopWith(console, "Error: DEFMAP expected, got EOF");
+    ReadLineChecked(source, line, kReadCommandSite);
   }
 }
 

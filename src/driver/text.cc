@@ -107,4 +107,6 @@ std::string UnderscoresToSpaces(std::string_view text) {
   return result;
 }
 
+std::string CommandWord(std::string_view line) { return TrimChar(UpperCase(ExtractWord(line, 1)), ' '); }
+
 }  // namespace vell

@@ -36,6 +36,10 @@ int32_t ParseInt(std::string_view text);
 // `text` with every "_" made a blank.
 std::string UnderscoresToSpaces(std::string_view text);
 
+// The command word of a line: its first word, upper-cased and trimmed of blanks.
+// Keywords are recognised by comparing the whole command word.
+std::string CommandWord(std::string_view line);
+
 }  // namespace vell
 
 #endif  // VELL_DRIVER_TEXT_H_

@@ -79,4 +79,15 @@ void MapSource::ReadLine(std::string& line) {
   }
 }
 
+void ReadLineChecked(MapSource& source, std::string& line, CheckSite site) {
+  source.ReadLine(line);
+  CheckIo(source.error(), site);
+}
+
+bool AtEndChecked(MapSource& source, CheckSite site) {
+  const bool at_end = source.AtEnd();
+  CheckIo(source.error(), site);
+  return at_end;
+}
+
 }  // namespace vell

@@ -52,6 +52,11 @@ class MapSource {
   int64_t line_number_ = 0;
 };
 
+// Reads a line where a failed read is a fatal error at `site`.
+void ReadLineChecked(MapSource& source, std::string& line, CheckSite site);
+// The end-of-file test where a failed read is a fatal error at `site`.
+bool AtEndChecked(MapSource& source, CheckSite site);
+
 }  // namespace vell
 
 #endif  // VELL_RUNTIME_MAP_SOURCE_H_
