@@ -81,7 +81,7 @@ struct StopCase {
   std::string message;
 };
 
-void PrintTo(const StopCase& c, std::ostream* out) { *out << testing::PrintToString(c.source); }
+void PrintTo(const StopCase& c, std::ostream* out) { *out << c.message; }
 
 class DriverStopTest : public testing::TestWithParam<StopCase> {};
 

@@ -13,6 +13,8 @@ struct WordsCase {
   std::string word1, word2, word3;
 };
 
+void PrintTo(const WordsCase& c, std::ostream* out) { *out << testing::PrintToString(c.text); }
+
 class WordsTest : public testing::TestWithParam<WordsCase> {};
 
 TEST_P(WordsTest, CountsAndExtracts) {
@@ -61,6 +63,8 @@ struct TrimCase {
   std::string expected;
 };
 
+void PrintTo(const TrimCase& c, std::ostream* out) { *out << c.name; }
+
 class TrimTest : public testing::TestWithParam<TrimCase> {};
 
 TEST_P(TrimTest, Trims) { EXPECT_EQ(GetParam().result, GetParam().expected); }
@@ -82,6 +86,8 @@ struct NumberCase {
   std::string text;
   int32_t value;
 };
+
+void PrintTo(const NumberCase& c, std::ostream* out) { *out << testing::PrintToString(c.text); }
 
 class ParseIntTest : public testing::TestWithParam<NumberCase> {};
 

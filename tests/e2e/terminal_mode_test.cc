@@ -80,11 +80,18 @@ TEST(TerminalModeTest, TheColoursAreRestoredAtTheEnd) {
 }
 
 // The final terminal screen equals the virtual screen of the same run in-process.
-class SameScreenTest : public testing::TestWithParam<std::string> {};
+struct SourceCase {
+  std::string name;
+  std::string source;
+};
+
+void PrintTo(const SourceCase& c, std::ostream* out) { *out << c.name; }
+
+class SameScreenTest : public testing::TestWithParam<SourceCase> {};
 
 TEST_P(SameScreenTest, TerminalEqualsVirtualScreen) {
   ScratchFolder folder;
-  TerminalRun terminal = RunOn(folder, GetParam());
+  TerminalRun terminal = RunOn(folder, GetParam().source);
   CompileRun model = CompileIn(folder, {"lev1"});
   EXPECT_EQ(terminal.exit_code, model.exit_code);
   EXPECT_EQ(Difference(SnapshotOf(model.screen->console()), terminal.screen), "");
@@ -92,16 +99,20 @@ TEST_P(SameScreenTest, TerminalEqualsVirtualScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, SameScreenTest,
-    testing::Values("HALT\r\n", "", ";note\r\n", "  defcity 2\r\nENDDEF\r\n",
-                    "DEFSUBMAP 65537\r\n", "DEFSUBMAP 1\r\n",
-                    std::string(255, 'x') + "\r\n",
+    testing::Values(SourceCase{"Halt", "HALT\r\n"}, SourceCase{"Empty", ""},
+                    SourceCase{"Note", ";note\r\n"},
+                    SourceCase{"City", "  defcity 2\r\nENDDEF\r\n"},
+                    SourceCase{"InvalidSubArea", "DEFSUBMAP 65537\r\n"},
+                    SourceCase{"SubAreaHeader", "DEFSUBMAP 1\r\n"},
+                    SourceCase{"LongLine", std::string(255, 'x') + "\r\n"},
                     // Enough lines to scroll the 25-row screen.
-                    [] {
-                      std::string s;
-                      for (int i = 0; i < 30; ++i) s += "ENDDEF\r\n";
-                      return s + "DEFSUBMAP 1\r\nENDDEF\r\nDEFSUBMAP 2\r\n";
-                    }()),
-    [](const testing::TestParamInfo<std::string>& info) { return "source" + std::to_string(info.index); });
+                    SourceCase{"Scrolling",
+                               [] {
+                                 std::string s;
+                                 for (int i = 0; i < 30; ++i) s += "ENDDEF\r\n";
+                                 return s + "DEFSUBMAP 1\r\nENDDEF\r\nDEFSUBMAP 2\r\n";
+                               }()}),
+    [](const testing::TestParamInfo<SourceCase>& info) { return info.param.name; });
 
 TEST(TerminalModeTest, CtrlCStopsWithItsMarkAndExitCode255) {
   ScratchFolder folder;
