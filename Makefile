@@ -1,13 +1,18 @@
-# make demo   build vellmake and compile the example level in a scratch folder
-# make test   build everything and run every test
-# make        build vellmake
+# make demo            build vellmake and compile the example level in a scratch folder
+# make test            build everything and run every test
+# make check-sanitize  the tests again, built with AddressSanitizer and UBSan
+# make fuzz            each fuzz target for FUZZ_SECONDS (60) seconds
+# make                 build vellmake
 
 BUILD ?= build
 GENERATOR := $(if $(shell command -v ninja 2>/dev/null),-G Ninja,)
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 CONFIGURE = cmake -S . -B $(BUILD) $(GENERATOR) -DVELL_WERROR=ON
 
-.PHONY: all build test demo clean
+SANITIZE = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+FUZZ_SECONDS ?= 60
+
+.PHONY: all build test demo check-sanitize fuzz clean
 
 all: build
 
@@ -28,5 +33,21 @@ demo: build
 	@echo "Compiling examples/LEV1.MAP in $(BUILD)/demo:"
 	@cd $(BUILD)/demo && { ../vellmake lev1; status=$$?; echo; ls -l | sed 1d; exit $$status; }
 
+check-sanitize:
+	@scripts/deps.sh test
+	@cmake -S . -B $(BUILD)-sanitize $(GENERATOR) -DVELL_WERROR=ON -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_CXX_FLAGS="$(SANITIZE)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)" >/dev/null
+	@cmake --build $(BUILD)-sanitize -j $(JOBS)
+	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --test-dir $(BUILD)-sanitize --output-on-failure -j $(JOBS)
+
+fuzz:
+	@scripts/deps.sh fuzz
+	@CXX=clang++ cmake -S . -B $(BUILD)-fuzz $(GENERATOR) -DVELL_WERROR=ON -DVELL_TESTS=OFF -DVELL_FUZZ=ON \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link $(SANITIZE)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)" >/dev/null
+	@cmake --build $(BUILD)-fuzz -j $(JOBS)
+	@scripts/run-fuzzers.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz

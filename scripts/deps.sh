@@ -3,13 +3,15 @@
 # what is missing; otherwise it names the exact apt-get line and fails.
 #   scripts/deps.sh build   the compiler and build tools
 #   scripts/deps.sh test    those and the test libraries
+#   scripts/deps.sh fuzz    those and clang with libFuzzer
 set -eu
 
 packages="cmake g++ make"
 case "${1:-build}" in
   build) ;;
   test) packages="$packages libgtest-dev libvterm-dev" ;;
-  *) echo "usage: $0 build|test" >&2; exit 2 ;;
+  fuzz) packages="$packages clang libclang-rt-dev" ;;
+  *) echo "usage: $0 build|test|fuzz" >&2; exit 2 ;;
 esac
 
 missing=""

@@ -1,0 +1,76 @@
+// The whole compile, in-process: the input is the map source. Whatever it holds, the run
+// must end with exit code 0 or 1, leave the cursor on the screen, and leave every output
+// file with a length its records allow.
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "driver/command_driver.h"
+#include "runtime/virtual_screen.h"
+
+namespace {
+
+const std::filesystem::path& Folder() {
+  static const std::filesystem::path folder = [] {
+    std::string pattern = (std::filesystem::exists("/dev/shm") ? std::string("/dev/shm")
+                                                               : std::filesystem::temp_directory_path().string()) +
+                          "/vellmake-fuzz-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) abort();
+    return std::filesystem::path(pattern);
+  }();
+  return folder;
+}
+
+// The length of `name` in the folder, or -1 when there is no such file.
+long long LengthOf(const char* name) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(Folder() / name, error);
+  return error ? -1 : static_cast<long long>(size);
+}
+
+void Require(bool condition, const char* what) {
+  if (!condition) {
+    std::fprintf(stderr, "invariant broken: %s\n", what);
+    abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  for (const char* name : {"LEV1.CTY", "LEV1.SUB", "LEV1.MOD"}) {
+    std::error_code ignored;
+    std::filesystem::remove(Folder() / name, ignored);
+  }
+  {
+    std::ofstream map(Folder() / "LEV1.MAP", std::ios::binary | std::ios::trunc);
+    map.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+
+  vell::VirtualScreen screen;
+  const std::vector<std::string> arguments = {"lev1"};
+  const int exit_code = vell::RunCompile(arguments, screen.console(), Folder());
+
+  Require(exit_code == 0 || exit_code == 1, "exit code 0 or 1");
+  const vell::Console& console = screen.console();
+  Require(console.row() >= 1 && console.row() <= console.height(), "cursor row on the screen");
+  Require(console.column() >= 1 && console.column() <= console.width(), "cursor column on the screen");
+
+  const long long city = LengthOf("LEV1.CTY");
+  Require(city == -1 || (city > 0 && city % 1899 == 0 && city <= 10 * 1899), "city file length");
+  const long long sub = LengthOf("LEV1.SUB");
+  Require(sub == -1 || (sub > 0 && sub % 20000 == 0 && sub <= 60000), "sub-area file length");
+  const long long main = LengthOf("LEV1.MOD");
+  Require(main == -1 || main == 20000, "main-area file length");
+  Require(main == -1 || exit_code == 0, "a main-area file only from a completed run");
+  return 0;
+}
