@@ -2,6 +2,7 @@
 # make test            build everything and run every test
 # make check-sanitize  the tests again, built with AddressSanitizer and UBSan
 # make fuzz            each fuzz target for FUZZ_SECONDS (60) seconds
+# make bench           the performance figures of this machine
 # make                 build vellmake
 
 BUILD ?= build
@@ -12,7 +13,7 @@ CONFIGURE = cmake -S . -B $(BUILD) $(GENERATOR) -DVELL_WERROR=ON
 SANITIZE = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 FUZZ_SECONDS ?= 60
 
-.PHONY: all build test demo check-sanitize fuzz clean
+.PHONY: all build test demo check-sanitize fuzz bench clean
 
 all: build
 
@@ -35,7 +36,7 @@ demo: build
 
 check-sanitize:
 	@scripts/deps.sh test
-	@cmake -S . -B $(BUILD)-sanitize $(GENERATOR) -DVELL_WERROR=ON -DCMAKE_BUILD_TYPE=Debug \
+	@cmake -S . -B $(BUILD)-sanitize $(GENERATOR) -DVELL_WERROR=ON -DVELL_STATIC=OFF -DCMAKE_BUILD_TYPE=Debug \
 	  -DCMAKE_CXX_FLAGS="$(SANITIZE)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)" >/dev/null
 	@cmake --build $(BUILD)-sanitize -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -43,11 +44,18 @@ check-sanitize:
 
 fuzz:
 	@scripts/deps.sh fuzz
-	@CXX=clang++ cmake -S . -B $(BUILD)-fuzz $(GENERATOR) -DVELL_WERROR=ON -DVELL_TESTS=OFF -DVELL_FUZZ=ON \
+	@CXX=clang++ cmake -S . -B $(BUILD)-fuzz $(GENERATOR) -DVELL_WERROR=ON -DVELL_STATIC=OFF -DVELL_TESTS=OFF -DVELL_FUZZ=ON \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link $(SANITIZE)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)" >/dev/null
 	@cmake --build $(BUILD)-fuzz -j $(JOBS)
 	@scripts/run-fuzzers.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
 
+bench:
+	@scripts/deps.sh bench
+	@cmake -S . -B $(BUILD)-bench $(GENERATOR) -DVELL_WERROR=ON -DVELL_TESTS=OFF -DVELL_BENCH=ON \
+	  -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BUILD)-bench -j $(JOBS)
+	@python3 bench/run.py $(BUILD)-bench
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-bench

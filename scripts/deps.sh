@@ -4,6 +4,7 @@
 #   scripts/deps.sh build   the compiler and build tools
 #   scripts/deps.sh test    those and the test libraries
 #   scripts/deps.sh fuzz    those and clang with libFuzzer
+#   scripts/deps.sh bench   those and Google Benchmark, libvterm, python3 and time
 set -eu
 
 packages="cmake g++ make"
@@ -11,7 +12,8 @@ case "${1:-build}" in
   build) ;;
   test) packages="$packages libgtest-dev libvterm-dev" ;;
   fuzz) packages="$packages clang libclang-rt-dev" ;;
-  *) echo "usage: $0 build|test|fuzz" >&2; exit 2 ;;
+  bench) packages="$packages libbenchmark-dev libvterm-dev python3 time" ;;
+  *) echo "usage: $0 build|test|fuzz|bench" >&2; exit 2 ;;
 esac
 
 missing=""

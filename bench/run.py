@@ -1,0 +1,179 @@
+#!/usr/bin/env python3
+"""Prints vellmake's performance figures, all measured in one run on this machine.
+
+usage: bench/run.py BUILD_DIR
+
+BUILD_DIR holds the built vellmake, and bench/screen_check and bench/vell_bench from a
+build with -DVELL_BENCH=ON. Whole-process wall times come from this script's own clock
+(medians over repeated runs), peak resident memory from /usr/bin/time.
+"""
+
+import fcntl
+import os
+import shutil
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def spawn_logged(argv, cwd):
+    """Runs argv in cwd with its output to /dev/null; returns the wall time in seconds."""
+    null = os.open(os.devnull, os.O_WRONLY)
+    start = time.perf_counter()
+    old = os.getcwd()
+    os.chdir(cwd)
+    try:
+        pid = os.posix_spawn(argv[0], argv, os.environ,
+                             file_actions=[(os.POSIX_SPAWN_DUP2, null, 1)])
+    finally:
+        os.chdir(old)
+    os.waitpid(pid, 0)
+    elapsed = time.perf_counter() - start
+    os.close(null)
+    return elapsed
+
+
+def peak_rss_kb(argv, cwd):
+    out = subprocess.run(["/usr/bin/time", "-f", "%M"] + argv, cwd=cwd, stdout=subprocess.DEVNULL,
+                         stderr=subprocess.PIPE, text=True, check=False)
+    return int(out.stderr.strip().splitlines()[-1])
+
+
+def run_in_terminal(argv, cwd, width=80, height=25, bytes_per_second=None):
+    """Runs argv on a pseudo-terminal whose reader drains it as fast as it can, or at
+    bytes_per_second. Returns (seconds until the program ended, seconds until the reader
+    was done, everything the program sent)."""
+    master, slave = os.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", height, width, 0, 0))
+    old = os.getcwd()
+    os.chdir(cwd)
+    start = time.perf_counter()
+    try:
+        pid = os.posix_spawn(argv[0], argv, os.environ, file_actions=[
+            (os.POSIX_SPAWN_DUP2, slave, 0), (os.POSIX_SPAWN_DUP2, slave, 1),
+            (os.POSIX_SPAWN_DUP2, slave, 2), (os.POSIX_SPAWN_CLOSE, master),
+            (os.POSIX_SPAWN_CLOSE, slave)])
+    finally:
+        os.chdir(old)
+    os.close(slave)
+    received = bytearray()
+    program_end = None
+    while True:
+        if program_end is None and os.waitpid(pid, os.WNOHANG)[0] == pid:
+            program_end = time.perf_counter() - start
+        try:
+            chunk = os.read(master, 4096 if bytes_per_second else 65536)
+        except OSError:
+            break
+        if not chunk:
+            break
+        received += chunk
+        if bytes_per_second:
+            due = start + len(received) / bytes_per_second
+            pause = due - time.perf_counter()
+            if pause > 0:
+                time.sleep(pause)
+    reader_end = time.perf_counter() - start
+    if program_end is None:
+        os.waitpid(pid, 0)
+        program_end = time.perf_counter() - start
+    os.close(master)
+    return program_end, reader_end, bytes(received)
+
+
+def grid(glyphs="WGMDF#XYZ!@)( $<"):
+    line = (glyphs * (100 // len(glyphs) + 1))[:100]
+    return (line + "\r\n") * 100
+
+
+def write(folder, name, text):
+    with open(os.path.join(folder, name), "w", newline="") as f:
+        f.write(text)
+
+
+def ms(seconds):
+    return f"{seconds * 1000:8.3f} ms"
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    build = os.path.abspath(sys.argv[1])
+    vellmake = os.path.join(build, "vellmake")
+    screen_check = os.path.join(build, "bench", "screen_check")
+    work = tempfile.mkdtemp(prefix="vellmake-bench-")
+    try:
+        level = os.path.join(work, "level")
+        os.mkdir(level)
+        shutil.copy(os.path.join(ROOT, "examples", "LEV1.MAP"), level)
+        source_bytes = os.path.getsize(os.path.join(level, "LEV1.MAP"))
+        print(f"Example level: examples/LEV1.MAP, {source_bytes} bytes: 5 cities, 3 sub-areas, the main area")
+        print()
+
+        runs = 30
+        cat, log = [], []
+        for _ in range(runs):
+            cat.append(spawn_logged(["/bin/cat", "LEV1.MAP"], level))
+            log.append(spawn_logged([vellmake, "lev1"], level))
+        cat_median, log_median = statistics.median(cat), statistics.median(log)
+        print(f"Log mode, median of {runs} runs, output to /dev/null")
+        print(f"  cat LEV1.MAP        {ms(cat_median)}")
+        print(f"  vellmake lev1       {ms(log_median)}   ratio {log_median / cat_median:.2f} (target 1.5 at most)")
+        print(f"  peak resident       {peak_rss_kb([vellmake, 'lev1'], level) / 1024:6.2f} MB (target 4 MB at most)")
+        print()
+
+        for title, rate in (("fast reader", None), ("slow reader, 1 MB/s", 1_000_000)):
+            program, reader, sent = [], [], b""
+            for _ in range(20 if rate is None else 5):
+                p, r, sent = run_in_terminal([vellmake, "lev1"], level, bytes_per_second=rate)
+                program.append(p)
+                reader.append(r)
+            output = os.path.join(work, "terminal.out")
+            with open(output, "wb") as f:
+                f.write(sent)
+            check = dict(line.split(" ", 1) for line in subprocess.run(
+                [screen_check, level, output, "80", "25"], capture_output=True, text=True,
+                check=True).stdout.splitlines())
+            print(f"Terminal mode, 80 x 25 pseudo-terminal, {title}, median of {len(program)} runs")
+            print(f"  vellmake ran        {ms(statistics.median(program))}")
+            print(f"  reader done         {ms(statistics.median(reader))}")
+            print(f"  sent to terminal    {len(sent):8d} bytes (target 32768 at most)")
+            print(f"  final screen text   {int(check['screen_text_bytes']):8d} bytes")
+            print(f"  same screen as the virtual screen: {check['same_screen']}")
+            if "difference" in check:
+                print(f"  {check['difference']}")
+            print()
+
+        print("Scaling, log mode: map sources of n sub-area blocks and the main area, median of 5 runs")
+        print("       n     source    total        per block    peak resident")
+        for blocks in (10, 100, 1000):
+            folder = os.path.join(work, f"scale{blocks}")
+            os.mkdir(folder)
+            text = "".join(f"DEFSUBMAP {i % 3 + 1}\r\n" + grid() for i in range(blocks)) + "DEFMAP\r\n" + grid()
+            write(folder, "LEV1.MAP", text)
+            total = statistics.median(spawn_logged([vellmake, "lev1"], folder) for _ in range(5))
+            rss = peak_rss_kb([vellmake, "lev1"], folder) / 1024
+            print(f"  {blocks:6d} {len(text) / 1e6:7.2f} MB {ms(total)} {total / (blocks + 1) * 1e6:9.2f} us {rss:9.2f} MB")
+        print()
+        print("The 1000-block source in the terminal: every header line must reach the terminal")
+        folder = os.path.join(work, "scale1000")
+        for title, rate in (("fast reader", None), ("slow reader, 1 MB/s", 1_000_000)):
+            program, reader, sent = run_in_terminal([vellmake, "lev1"], folder, bytes_per_second=rate)
+            print(f"  {title:20s} vellmake ran {ms(program)}, reader done {ms(reader)}, {len(sent)} bytes sent")
+        print()
+        print("In-process benchmarks (Google Benchmark):")
+        sys.stdout.flush()
+        subprocess.run([os.path.join(build, "bench", "vell_bench"), "--benchmark_min_time=0.2"],
+                       check=True, stderr=subprocess.DEVNULL)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
