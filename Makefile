@@ -3,7 +3,8 @@
 # make check-sanitize  the tests again, built with AddressSanitizer and UBSan
 # make fuzz            each fuzz target for FUZZ_SECONDS (60) seconds
 # make bench           the performance figures of this machine
-# make                 build vellmake
+# make                 build vellmake and vellview
+# make install         install them into PREFIX/bin (PREFIX=/usr/local)
 
 BUILD ?= build
 GENERATOR := $(if $(shell command -v ninja 2>/dev/null),-G Ninja,)
@@ -13,14 +14,20 @@ CONFIGURE = cmake -S . -B $(BUILD) $(GENERATOR) -DVELL_WERROR=ON
 SANITIZE = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 FUZZ_SECONDS ?= 60
 
-.PHONY: all build test demo check-sanitize fuzz bench clean
+PREFIX ?= /usr/local
+
+.PHONY: all build install test demo check-sanitize fuzz bench clean
 
 all: build
 
 build:
 	@scripts/deps.sh build
 	@$(CONFIGURE) >/dev/null
-	@cmake --build $(BUILD) --target vellmake -j $(JOBS)
+	@cmake --build $(BUILD) --target vellmake vellview -j $(JOBS)
+
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX) --component Unspecified >/dev/null
+	@echo "Installed vellmake and vellview in $(PREFIX)/bin"
 
 test:
 	@scripts/deps.sh test

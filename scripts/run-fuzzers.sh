@@ -29,3 +29,4 @@ run() {
 
 run compile_fuzzer 65536 "$here/examples/LEV1.MAP"
 run text_fuzzer 300
+run view_fuzzer 65536

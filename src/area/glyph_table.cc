@@ -1,6 +1,7 @@
 #include "area/glyph_table.h"
 
 #include <array>
+#include <string_view>
 
 namespace vell {
 namespace {
@@ -50,10 +51,24 @@ constexpr Table BuildTable() {
 
 constexpr Table kTable = BuildTable();
 
+// The glyph a cell is written back as: the first of these that gives it.
+constexpr std::string_view kPreferredGlyphs = "GW$MDF123456789#ABC<XYZ!@)(";
+
 }  // namespace
 
 const Glyph& LookUpGlyph(unsigned char byte, AreaKind kind) {
   return kTable[byte][static_cast<size_t>(kind)];
+}
+
+}  // namespace vell
+
+namespace vell {
+
+char GlyphForCell(MapCell cell, AreaKind kind) {
+  for (char glyph : kPreferredGlyphs) {
+    if (LookUpGlyph(static_cast<unsigned char>(glyph), kind).cell == cell) return glyph;
+  }
+  return 0;
 }
 
 }  // namespace vell

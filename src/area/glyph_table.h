@@ -30,6 +30,11 @@ const Glyph& LookUpGlyph(unsigned char byte, AreaKind kind);
 // The default cell: what every unlisted byte, and every column past a short line, gives.
 inline constexpr MapCell kDefaultCell{2, 0};
 
+// The table read backwards: a glyph that converts to `cell` in an area of `kind` (the
+// upper-case letter, "G" for the default cell), or 0 when no glyph gives that cell, as
+// for Kind 0 or Kind 11.
+char GlyphForCell(MapCell cell, AreaKind kind);
+
 }  // namespace vell
 
 #endif  // VELL_AREA_GLYPH_TABLE_H_

@@ -20,6 +20,24 @@ const StoreSection& SectionOf(StoreKind store) {
   return kEquipStore;
 }
 
+const char* SectionName(StoreKind store) {
+  switch (store) {
+    case StoreKind::kMagic:
+      return "MagicStore";
+    case StoreKind::kArmor:
+      return "ArmorStore";
+    case StoreKind::kWeapon:
+      return "WeaponStore";
+    case StoreKind::kEquip:
+      break;
+  }
+  return "EquipStore";
+}
+
+CityRecord::CityRecord(const unsigned char (&bytes)[kSize]) {
+  std::copy_n(bytes, kSize, bytes_.begin());
+}
+
 void CityRecord::SetCityName(std::string_view name) { PutString(kCityName, kCityNameCapacity, name); }
 
 void CityRecord::SetHasStore(StoreKind store) { bytes_[SectionOf(store).offset + kHasStore] = 1; }
@@ -48,9 +66,81 @@ void CityRecord::SetBar(std::string_view name) {
   PutString(kBarName, kBarNameCapacity, name);
 }
 
-std::string CityRecord::CityName() const {
-  const size_t length = std::min<size_t>(bytes_[kCityName], kCityNameCapacity);
-  return std::string(reinterpret_cast<const char*>(bytes_.data() + kCityName + 1), length);
+std::string CityRecord::CityName() const { return GetString(kCityName, kCityNameCapacity); }
+
+bool CityRecord::HasStore(StoreKind store) const { return bytes_[SectionOf(store).offset + kHasStore] != 0; }
+
+std::string CityRecord::StoreName(StoreKind store) const {
+  return GetString(SectionOf(store).offset + kStoreName, kStoreNameCapacity);
+}
+
+uint16_t CityRecord::Reserved(StoreKind store) const {
+  return static_cast<uint16_t>(GetLittleEndian(SectionOf(store).offset + kReserved, 2));
+}
+
+std::string CityRecord::ItemName(StoreKind store, int slot) const {
+  return GetString(SectionOf(store).offset + kItemName + static_cast<size_t>(slot - 1) * kItemNameSize,
+                   kItemNameCapacity);
+}
+
+int32_t CityRecord::Value1(StoreKind store, int slot) const {
+  return static_cast<int32_t>(GetLittleEndian(SectionOf(store).offset + kValue1 + static_cast<size_t>(slot - 1) * 4, 4));
+}
+
+uint16_t CityRecord::Value2(StoreKind store, int slot) const {
+  const StoreSection& section = SectionOf(store);
+  return static_cast<uint16_t>(GetLittleEndian(
+      section.offset + kValue2 + static_cast<size_t>(slot - 1) * section.value2_size, section.value2_size));
+}
+
+uint16_t CityRecord::Value3(StoreKind store, int slot) const {
+  const StoreSection& section = SectionOf(store);
+  if (!section.has_value3) return 0;
+  return static_cast<uint16_t>(
+      GetLittleEndian(section.offset + section.value3() + static_cast<size_t>(slot - 1) * 2, 2));
+}
+
+bool CityRecord::HasBank() const { return bytes_[kHasBank] != 0; }
+bool CityRecord::HasBar() const { return bytes_[kHasBar] != 0; }
+std::string CityRecord::BarName() const { return GetString(kBarName, kBarNameCapacity); }
+
+std::string CityRecord::Problem() const {
+  auto length_above = [this](size_t offset, size_t capacity) { return bytes_[offset] > capacity; };
+  auto not_a_flag = [this](size_t offset) { return bytes_[offset] > 1; };
+  if (length_above(kCityName, kCityNameCapacity)) return "CityName is longer than 20 characters";
+  for (StoreKind store : kStoreKinds) {
+    const StoreSection& section = SectionOf(store);
+    const std::string name = SectionName(store);
+    if (not_a_flag(section.offset + kHasStore)) return name + " HasStore is neither 0 nor 1";
+    if (length_above(section.offset + kStoreName, kStoreNameCapacity)) {
+      return name + " StoreName is longer than 30 characters";
+    }
+    if (Reserved(store) != 0) return name + " Reserved is not 0";
+    for (size_t entry = 0; entry < kSlots; ++entry) {
+      if (length_above(section.offset + kItemName + entry * kItemNameSize, kItemNameCapacity)) {
+        return name + " ItemName " + std::to_string(entry + 1) + " is longer than 40 characters";
+      }
+    }
+  }
+  if (not_a_flag(kHasBank)) return "HasBank is neither 0 nor 1";
+  if (not_a_flag(kHasBar)) return "HasBar is neither 0 nor 1";
+  if (length_above(kBarName, kBarNameCapacity)) return "BarName is longer than 20 characters";
+  return {};
+}
+
+bool CityRecord::IsAllZero() const {
+  return std::all_of(bytes_.begin(), bytes_.end(), [](unsigned char b) { return b == 0; });
+}
+
+std::string CityRecord::GetString(size_t offset, size_t capacity) const {
+  const size_t length = std::min<size_t>(bytes_[offset], capacity);
+  return std::string(reinterpret_cast<const char*>(bytes_.data() + offset + 1), length);
+}
+
+uint32_t CityRecord::GetLittleEndian(size_t offset, size_t size) const {
+  uint32_t value = 0;
+  for (size_t i = 0; i < size; ++i) value |= static_cast<uint32_t>(bytes_[offset + i]) << (8 * i);
+  return value;
 }
 
 void CityRecord::PutString(size_t offset, size_t capacity, std::string_view text) {
@@ -69,7 +159,7 @@ void CityRecord::Zero(size_t offset, size_t size) {
 
 void ClearCityRecord(CityRecord& record) {
   record.Zero(kCityName, 1);
-  for (StoreKind store : {StoreKind::kMagic, StoreKind::kArmor, StoreKind::kWeapon, StoreKind::kEquip}) {
+  for (StoreKind store : kStoreKinds) {
     const StoreSection& section = SectionOf(store);
     record.Zero(section.offset + kHasStore, 1);
     record.Zero(section.offset + kStoreName, 1);

@@ -81,8 +81,12 @@ static_assert(kBarName + 1 + kBarNameCapacity == kRecordSize);
 }  // namespace city_layout
 
 enum class StoreKind : uint8_t { kMagic, kArmor, kWeapon, kEquip };
+inline constexpr StoreKind kStoreKinds[] = {StoreKind::kMagic, StoreKind::kArmor, StoreKind::kWeapon,
+                                            StoreKind::kEquip};
 
 const city_layout::StoreSection& SectionOf(StoreKind store);
+// The field name of a store section: "MagicStore", "ArmorStore", "WeaponStore", "EquipStore".
+const char* SectionName(StoreKind store);
 
 // The working city record, held as the bytes it is written as. A text longer than its
 // field keeps its first characters; the character bytes past a field's text keep what
@@ -92,6 +96,8 @@ class CityRecord {
   static constexpr size_t kSize = city_layout::kRecordSize;
 
   CityRecord() : bytes_{} {}
+  // The record as a file holds it.
+  explicit CityRecord(const unsigned char (&bytes)[kSize]);
 
   void SetCityName(std::string_view name);
   void SetHasStore(StoreKind store);
@@ -103,8 +109,25 @@ class CityRecord {
   void SetHasBank();
   void SetBar(std::string_view name);
 
+  // Reading a record. Texts are cut to their field's capacity, whatever the length byte.
   std::string CityName() const;
+  bool HasStore(StoreKind store) const;
+  std::string StoreName(StoreKind store) const;
+  uint16_t Reserved(StoreKind store) const;
+  std::string ItemName(StoreKind store, int slot) const;
+  int32_t Value1(StoreKind store, int slot) const;
+  uint16_t Value2(StoreKind store, int slot) const;  // 8 bits in the magic store
+  uint16_t Value3(StoreKind store, int slot) const;  // 0 in a store without Value3
+  bool HasBank() const;
+  bool HasBar() const;
+  std::string BarName() const;
 
+  // A description of the first thing in the record that the compiler never writes (a
+  // length byte above its capacity, a flag other than 0 or 1, Reserved other than 0), or
+  // the empty text for a record it could have written.
+  std::string Problem() const;
+
+  bool IsAllZero() const;
   const std::array<unsigned char, kSize>& bytes() const { return bytes_; }
 
  private:
@@ -113,6 +136,8 @@ class CityRecord {
   void PutString(size_t offset, size_t capacity, std::string_view text);
   void PutLittleEndian(size_t offset, size_t size, uint32_t value);
   void Zero(size_t offset, size_t size);
+  std::string GetString(size_t offset, size_t capacity) const;
+  uint32_t GetLittleEndian(size_t offset, size_t size) const;
 
   std::array<unsigned char, kSize> bytes_;
 };

@@ -14,10 +14,9 @@
 namespace vell::test {
 namespace {
 
-[[noreturn]] void ExecInFolder(const std::vector<std::string>& arguments,
+[[noreturn]] void ExecInFolder(std::string program, const std::vector<std::string>& arguments,
                                const std::filesystem::path& folder) {
   if (chdir(folder.c_str()) != 0) _exit(126);
-  std::string program = VellmakePath();
   std::vector<char*> argv;
   argv.push_back(program.data());
   std::vector<std::string> copies = arguments;
@@ -30,6 +29,7 @@ namespace {
 }  // namespace
 
 std::string VellmakePath() { return VELLMAKE_PATH; }
+std::string VellviewPath() { return VELLVIEW_PATH; }
 
 int ExitCodeOf(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
@@ -38,6 +38,11 @@ int ExitCodeOf(int status) {
 }
 
 LoggedRun RunLogged(const std::vector<std::string>& arguments, const std::filesystem::path& folder) {
+  return RunLogged(VellmakePath(), arguments, folder);
+}
+
+LoggedRun RunLogged(const std::string& program, const std::vector<std::string>& arguments,
+                    const std::filesystem::path& folder) {
   int out_pipe[2];
   int err_pipe[2];
   if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
@@ -49,7 +54,7 @@ LoggedRun RunLogged(const std::vector<std::string>& arguments, const std::filesy
     close(err_pipe[0]);
     close(out_pipe[1]);
     close(err_pipe[1]);
-    ExecInFolder(arguments, folder);
+    ExecInFolder(program, arguments, folder);
   }
   close(out_pipe[1]);
   close(err_pipe[1]);
@@ -82,14 +87,15 @@ LoggedRun RunLogged(const std::vector<std::string>& arguments, const std::filesy
 
 TerminalRun RunInTerminal(const std::vector<std::string>& arguments,
                           const std::filesystem::path& folder, int width, int height,
-                          const std::function<void(int, const std::string&)>& while_running) {
+                          const std::function<void(int, const std::string&)>& while_running,
+                          const std::string& program) {
   int master = -1;
   winsize size = {};
   size.ws_col = static_cast<unsigned short>(width);
   size.ws_row = static_cast<unsigned short>(height);
   pid_t pid = forkpty(&master, nullptr, nullptr, &size);
   if (pid < 0) throw std::runtime_error("forkpty failed");
-  if (pid == 0) ExecInFolder(arguments, folder);
+  if (pid == 0) ExecInFolder(program, arguments, folder);
 
   TerminalRun run;
   bool called = !while_running;

@@ -10,8 +10,9 @@
 
 namespace vell::test {
 
-// The built vellmake, as a user runs it.
+// The built vellmake and vellview, as a user runs them.
 std::string VellmakePath();
+std::string VellviewPath();
 
 struct LoggedRun {
   int exit_code = -1;
@@ -19,8 +20,11 @@ struct LoggedRun {
   std::string errors;  // standard error
 };
 
-// Runs the built binary with `arguments` in `folder`, its output going to pipes (log mode).
+// Runs the built vellmake (or `program`) with `arguments` in `folder`, its output going
+// to pipes (log mode).
 LoggedRun RunLogged(const std::vector<std::string>& arguments, const std::filesystem::path& folder);
+LoggedRun RunLogged(const std::string& program, const std::vector<std::string>& arguments,
+                    const std::filesystem::path& folder);
 
 struct TerminalRun {
   int exit_code = -1;
@@ -34,7 +38,8 @@ struct TerminalRun {
 TerminalRun RunInTerminal(const std::vector<std::string>& arguments,
                           const std::filesystem::path& folder, int width = 80, int height = 25,
                           const std::function<void(int master_fd, const std::string& seen)>&
-                              while_running = {});
+                              while_running = {},
+                          const std::string& program = VellmakePath());
 
 // The exit code of a wait status: the code itself, or 128 + the signal number.
 int ExitCodeOf(int status);

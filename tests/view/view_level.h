@@ -1,0 +1,27 @@
+#ifndef VELL_TESTS_VIEW_VIEW_LEVEL_H_
+#define VELL_TESTS_VIEW_VIEW_LEVEL_H_
+
+#include <filesystem>
+#include <string>
+
+#include "support/compile_run.h"
+#include "support/scratch.h"
+#include "view/level.h"
+
+namespace vell::test {
+
+inline std::string ExampleSource() { return ReadFile(std::filesystem::path(VELL_EXAMPLES_DIR) / "LEV1.MAP"); }
+
+// The example level compiled in `folder` and read back.
+inline Level CompiledExample(const ScratchFolder& folder) {
+  CompileSource(folder, ExampleSource());
+  Level level;
+  level.name = "LEV1";
+  std::string problem = ReadLevel(BaseName("LEV1", folder.path()), level);
+  if (!problem.empty()) throw std::runtime_error(problem);
+  return level;
+}
+
+}  // namespace vell::test
+
+#endif  // VELL_TESTS_VIEW_VIEW_LEVEL_H_
