@@ -40,6 +40,7 @@ demo: build
 	@cp examples/LEV1.MAP $(BUILD)/demo/
 	@echo "Compiling examples/LEV1.MAP in $(BUILD)/demo:"
 	@cd $(BUILD)/demo && { ../vellmake lev1; status=$$?; echo; ls -l | sed 1d; exit $$status; }
+	@echo; echo "To see what the level holds: $(BUILD)/vellview $(BUILD)/demo/lev1"
 
 check-sanitize:
 	@scripts/deps.sh test

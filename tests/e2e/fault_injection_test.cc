@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/map_text.h"
 #include "support/record_bytes.h"
@@ -40,92 +41,72 @@ std::string LastLine(const std::string& log) {
   return log.substr(start + 1, end - start);
 }
 
-class FaultTest : public testing::Test {
- protected:
-  void WriteOldFiles() {
-    folder_.Write("LEV1.CTY", kOldCities);
-    folder_.Write("LEV1.SUB", kOldSubAreas);
-    folder_.Write("LEV1.MOD", kOldMain);
-  }
-  void Replace(const char* name, const std::string& kind) {
-    std::filesystem::remove(folder_ / name);
-    if (kind == "folder") std::filesystem::create_directory(folder_ / name);
-    if (kind == "full") std::filesystem::create_symlink("/dev/full", folder_ / name);
-  }
-  LoggedRun Run(const std::string& source) {
-    folder_.Write("LEV1.MAP", source);
-    return RunLogged({"lev1"}, folder_.path());
-  }
-  ScratchFolder folder_;
+struct FaultCase {
+  std::string name;
+  std::string file;  // the output file replaced
+  std::string by;    // "folder", or "full" for a link to /dev/full
+  int exit_code;
+  std::string last_line;
+  std::vector<std::string> untouched;  // files the run had not reached
 };
 
-TEST_F(FaultTest, ACityFileThatIsAFolderStopsBeforeAnyOtherFile) {
-  WriteOldFiles();
-  Replace("LEV1.CTY", "folder");
-  LoggedRun run = Run(kLevel);
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(LastLine(run.output), "\u25A0 Error writing: LEV1.CTY");
-  EXPECT_TRUE(std::filesystem::is_empty(folder_ / "LEV1.CTY"));
-  EXPECT_EQ(folder_.Read("LEV1.SUB"), kOldSubAreas);
-  EXPECT_EQ(folder_.Read("LEV1.MOD"), kOldMain);
-}
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
 
-TEST_F(FaultTest, ASubAreaFileThatIsAFolderLeavesTheCitiesWrittenAndTheMainAreaAlone) {
-  WriteOldFiles();
-  Replace("LEV1.SUB", "folder");
-  LoggedRun run = Run(kLevel);
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(LastLine(run.output), "\u25A0 Error writing: LEV1.SUB");
-  const std::string cities = folder_.Read("LEV1.CTY");
-  EXPECT_EQ(cities.substr(0, 3798), kOldCities.substr(0, 3798));
-  EXPECT_EQ(TextAt(RecordOf(cities, 2), 0), "Second");
-  EXPECT_EQ(cities.substr(5697), kOldCities.substr(5697));
-  EXPECT_EQ(folder_.Read("LEV1.MOD"), kOldMain);
-}
+class FaultTest : public testing::TestWithParam<FaultCase> {};
 
-TEST_F(FaultTest, AMainAreaFileThatIsAFolderLeavesTheOtherFilesAsTheRunWroteThem) {
-  WriteOldFiles();
-  Replace("LEV1.MOD", "folder");
-  LoggedRun run = Run(kLevel);
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(LastLine(run.output), "Error writing LEV1.MOD");
-  const std::string sub_areas = folder_.Read("LEV1.SUB");
-  EXPECT_EQ(sub_areas.substr(0, 20000), kOldSubAreas.substr(0, 20000));
-  EXPECT_EQ(sub_areas.substr(40000), kOldSubAreas.substr(40000));
-  EXPECT_EQ(sub_areas.substr(20000, 2), test::Cell(1, 0));
-}
+// The level writes city 2 and sub-area 2 before the main area; every other record of
+// the earlier files keeps its bytes whatever fails, and so does every file not reached.
+TEST_P(FaultTest, StopsWithItsMessageAndTouchesNothingElse) {
+  const FaultCase& c = GetParam();
+  ScratchFolder folder;
+  folder.Write("LEV1.CTY", kOldCities);
+  folder.Write("LEV1.SUB", kOldSubAreas);
+  folder.Write("LEV1.MOD", kOldMain);
+  std::filesystem::remove(folder / c.file);
+  if (c.by == "folder") std::filesystem::create_directory(folder / c.file);
+  if (c.by == "full") std::filesystem::create_symlink("/dev/full", folder / c.file);
+  folder.Write("LEV1.MAP", kLevel);
 
-TEST_F(FaultTest, AFullDeviceAsCityFileIsAFatalWriteError) {
-  WriteOldFiles();
-  Replace("LEV1.CTY", "full");
-  LoggedRun run = Run(kLevel);
-  EXPECT_EQ(run.exit_code, 101);
-  EXPECT_EQ(LastLine(run.output), "Runtime error 101 at 0002:0002.");
-  EXPECT_EQ(folder_.Read("LEV1.SUB"), kOldSubAreas);
-  EXPECT_EQ(folder_.Read("LEV1.MOD"), kOldMain);
-}
-
-TEST_F(FaultTest, AFullDeviceAsSubAreaFileIsAFatalWriteError) {
-  WriteOldFiles();
-  Replace("LEV1.SUB", "full");
-  LoggedRun run = Run(kLevel);
-  EXPECT_EQ(run.exit_code, 101);
-  EXPECT_EQ(LastLine(run.output), "Runtime error 101 at 0003:0002.");
-  EXPECT_EQ(folder_.Read("LEV1.MOD"), kOldMain);
-}
-
-TEST_F(FaultTest, AFullDeviceAsMainAreaFileIsAnErrorWriting) {
-  WriteOldFiles();
-  Replace("LEV1.MOD", "full");
-  LoggedRun run = Run(kLevel);
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(LastLine(run.output), "Error writing LEV1.MOD");
+  LoggedRun run = RunLogged({"lev1"}, folder.path());
+  EXPECT_EQ(run.exit_code, c.exit_code);
+  EXPECT_EQ(LastLine(run.output), c.last_line);
   EXPECT_EQ(run.output.find("Initialization"), std::string::npos);
+  if (c.by == "folder") {
+    EXPECT_TRUE(std::filesystem::is_empty(folder / c.file));
+  }
+  for (const std::string& name : c.untouched) {
+    EXPECT_EQ(folder.Read(name), name == "LEV1.SUB" ? kOldSubAreas : kOldMain) << name;
+  }
+  if (c.file != "LEV1.CTY") {
+    const std::string cities = folder.Read("LEV1.CTY");
+    EXPECT_EQ(cities.substr(0, 3798), kOldCities.substr(0, 3798));
+    EXPECT_EQ(TextAt(RecordOf(cities, 2), 0), "Second");
+    EXPECT_EQ(cities.substr(5697), kOldCities.substr(5697));
+  }
+  if (c.file == "LEV1.MOD") {
+    const std::string sub_areas = folder.Read("LEV1.SUB");
+    EXPECT_EQ(sub_areas.substr(0, 20000), kOldSubAreas.substr(0, 20000));
+    EXPECT_EQ(sub_areas.substr(20000, 2), test::Cell(1, 0));
+    EXPECT_EQ(sub_areas.substr(40000), kOldSubAreas.substr(40000));
+  }
 }
 
-TEST_F(FaultTest, AMapSourceThatIsAFolderIsAFatalReadError) {
-  std::filesystem::create_directory(folder_ / "LEV1.MAP");
-  LoggedRun run = RunLogged({"lev1"}, folder_.path());
+INSTANTIATE_TEST_SUITE_P(
+    Files, FaultTest,
+    testing::Values(
+        FaultCase{"CityFileIsAFolder", "LEV1.CTY", "folder", 1, "\u25A0 Error writing: LEV1.CTY", {"LEV1.SUB", "LEV1.MOD"}},
+        FaultCase{"SubAreaFileIsAFolder", "LEV1.SUB", "folder", 1, "\u25A0 Error writing: LEV1.SUB", {"LEV1.MOD"}},
+        FaultCase{"MainAreaFileIsAFolder", "LEV1.MOD", "folder", 1, "Error writing LEV1.MOD", {}},
+        FaultCase{"CityFileIsAFullDevice", "LEV1.CTY", "full", 101, "Runtime error 101 at 0002:0002.",
+                  {"LEV1.SUB", "LEV1.MOD"}},
+        FaultCase{"SubAreaFileIsAFullDevice", "LEV1.SUB", "full", 101, "Runtime error 101 at 0003:0002.", {"LEV1.MOD"}},
+        FaultCase{"MainAreaFileIsAFullDevice", "LEV1.MOD", "full", 1, "Error writing LEV1.MOD", {}}),
+    [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
+TEST(MapSourceFaultTest, AFolderIsAFatalReadError) {
+  ScratchFolder folder;
+  std::filesystem::create_directory(folder / "LEV1.MAP");
+  LoggedRun run = RunLogged({"lev1"}, folder.path());
   EXPECT_EQ(run.exit_code, 5);
   EXPECT_EQ(LastLine(run.output), "Runtime error 005 at 0001:0001.");
 }

@@ -72,6 +72,15 @@ TEST(LogModeTest, DriverMessagesAndExitCodes) {
   }
 }
 
+TEST(LogModeTest, LeadingBlanksLowerCaseAndAHexadecimalCityNumber) {
+  ScratchFolder folder;
+  folder.Write("LEV1.MAP", "  defcity $9\r\nEndDef\r\n");
+  LoggedRun run = RunLogged({"lev1"}, folder.path());
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.output, kBanner + "\u25A0  Saved: LEV1.CTY\nError: DEFMAP expected, got EOF\n");
+  EXPECT_EQ(folder.Read("LEV1.CTY").size(), 10u * 1899u);
+}
+
 TEST(LogModeTest, AnEscapeByteInACommandIsShownAsItsGlyph) {
   LoggedRun run = RunOn("\x1b]2\x07\x1b[2J\r\n");
   EXPECT_EQ(run.exit_code, 1);
