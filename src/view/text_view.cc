@@ -11,19 +11,20 @@ namespace {
 // How a cell kind looks on the map: a code page 437 glyph in its colours.
 struct KindLook {
   uint8_t kind;
-  unsigned char glyph;  // 0: the map-source glyph itself (digits, letters)
+  unsigned char glyph;  // 0: the cell's map-source glyph itself (digits, letters)
+  unsigned char sample;  // what the legend shows
   uint8_t color;
   uint8_t background;
   const char* name;
 };
 
 constexpr KindLook kLooks[] = {
-    {1, 0xF7, kLightCyan, kBlue, "water"},      {2, 0xFA, 2, kBlack, "grass"},
-    {3, 0x1E, kLightGrey, kBlack, "mountain"},  {4, 0xB0, kYellow, 6, "desert"},
-    {5, 0x05, kLightGreen, kBlack, "forest"},   {6, 0, kWhite, 4, "city"},
-    {7, 0xDB, 8, kBlack, "wall"},               {8, 0, kYellow, 5, "entrance"},
-    {9, 0, kLightMagenta, kBlack, "exit"},      {10, 0, kLightRed, kBlack, "special"},
-    {15, 0, kLightCyan, kBlack, "kind 15"},     {16, 0, kLightCyan, kBlack, "kind 16"},
+    {1, 0xF7, 0xF7, kLightCyan, kBlue, "water"},       {2, 0xFA, 0xFA, 2, kBlack, "grass"},
+    {3, 0x1E, 0x1E, kLightGrey, kBlack, "mountain"},   {4, 0xB0, 0xB0, kYellow, 6, "desert"},
+    {5, 0x05, 0x05, kLightGreen, kBlack, "forest"},    {6, 0, '1', kWhite, 4, "city"},
+    {7, 0xDB, 0xDB, 8, kBlack, "wall"},                {8, 0, 'A', kYellow, 5, "entrance"},
+    {9, 0, '<', kLightMagenta, kBlack, "exit"},        {10, 0, 'X', kLightRed, kBlack, "special"},
+    {15, 0, ')', kLightCyan, kBlack, "kind 15"},       {16, 0, '(', kLightCyan, kBlack, "kind 16"},
 };
 
 const KindLook& LookOf(uint8_t kind) {
@@ -120,11 +121,8 @@ void ShowLegend(Console& console) {
   console.TextColor(kLightGrey);
   console.Write("Legend:");
   for (const KindLook& look : kLooks) {
-    const char sample = look.glyph ? static_cast<char>(look.glyph)
-                        : look.kind == 6 ? '1' : look.kind == 8 ? 'A' : look.kind == 9 ? '<'
-                        : look.kind == 10 ? 'X' : look.kind == 15 ? ')' : '(';
-    LegendEntry(console, std::string(look.name) + " (" + std::to_string(look.kind) + ")", sample, look.color,
-                look.background);
+    LegendEntry(console, std::string(look.name) + " (" + std::to_string(look.kind) + ")",
+                static_cast<char>(look.sample), look.color, look.background);
   }
   LegendEntry(console, "treasure (2, 3)", '$', kYellow, kBlack);
   console.WriteLine();
