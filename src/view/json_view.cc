@@ -8,7 +8,12 @@
 namespace vell {
 namespace {
 
-std::string Quoted(std::string_view cp437) { return "\"" + JsonText(cp437) + "\""; }
+std::string Quoted(std::string_view cp437) {
+  std::string quoted = "\"";
+  quoted += JsonText(cp437);
+  quoted += '"';
+  return quoted;
+}
 
 std::string Bool(bool value) { return value ? "true" : "false"; }
 
