@@ -11,6 +11,7 @@
 #include "driver/level_files.h"
 #include "driver/text.h"
 #include "runtime/console.h"
+#include "runtime/ctrl_break.h"
 #include "runtime/log_renderer.h"
 #include "runtime/stop.h"
 #include "runtime/terminal_renderer.h"
@@ -24,6 +25,7 @@ namespace {
 
 constexpr int kExitBadFile = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitInterrupted = 130;
 
 constexpr const char* kUsage =
     "Usage: vellview [OPTION]... LEVEL\n"
@@ -40,7 +42,7 @@ constexpr const char* kUsage =
     "\n"
     "Without --json, --map or --png the level is shown as text, in colour in a terminal.\n"
     "Exit status: 0 when shown, 1 for a level file that vellmake could not have written\n"
-    "or a part that is not there, 2 for a wrong command line.\n";
+    "or a part that is not there, 2 for a wrong command line, 130 after Ctrl-C.\n";
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "vellview: %s\nTry 'vellview --help' for more information.\n", message.c_str());
@@ -59,7 +61,14 @@ bool WriteAll(const std::string& text) {
 int ShowAsText(const vell::Level& level, const vell::Selection& selection) {
   auto show = [&](vell::Console& console) {
     try {
-      vell::ShowLevel(console, level, selection);
+      try {
+        vell::ShowLevel(console, level, selection);
+      } catch (const vell::BreakStop&) {
+        // Ctrl-C: leave the terminal in its own colours, as after a whole view.
+        console.IgnoreCtrlBreak();
+        console.Finish();
+        return kExitInterrupted;
+      }
       console.Finish();
     } catch (const vell::FatalError&) {
       return Fail("cannot write to standard output");
@@ -81,6 +90,7 @@ int ShowAsText(const vell::Level& level, const vell::Selection& selection) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vell::InstallCtrlBreakHandler();
   enum class Output { kText, kJson, kMap } output = Output::kText;
   std::optional<std::string> png_folder;
   vell::Selection selection;
