@@ -1,10 +1,7 @@
 #include "runtime/output_fd.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "runtime/stop.h"
+#include "runtime/write_fully.h"
 
 namespace vell {
 
@@ -15,19 +12,12 @@ void OutputFd::Send() {
     buffer_.clear();
     return;
   }
-  size_t done = 0;
-  while (done < buffer_.size()) {
-    ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      IoCode code = n < 0 ? IoCodeFromErrno(errno, kIoWriteError) : kIoWriteError;
-      dead_ = true;
-      buffer_.clear();
-      throw FatalError{code, kConsoleWriteSite};
-    }
-    done += static_cast<size_t>(n);
-  }
+  const int error = WriteFully(fd_, buffer_.data(), buffer_.size());
   buffer_.clear();
+  if (error != 0) {
+    dead_ = true;
+    throw FatalError{IoCodeFromErrno(error, kIoWriteError), kConsoleWriteSite};
+  }
 }
 
 }  // namespace vell

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "runtime/write_fully.h"
+
 namespace vell {
 namespace {
 
@@ -48,15 +50,7 @@ IoCode RecordFile::Seek(uint32_t record) {
 
 IoCode RecordFile::Write(const void* data) {
   if (fd_ < 0) return kIoFileNotOpen;
-  const char* bytes = static_cast<const char*>(data);
-  size_t done = 0;
-  while (done < record_size_) {
-    ssize_t n = ::write(fd_, bytes + done, record_size_ - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return kIoWriteError;
-    done += static_cast<size_t>(n);
-  }
-  return kIoOk;
+  return WriteFully(fd_, data, record_size_) == 0 ? kIoOk : kIoWriteError;
 }
 
 IoCode RecordFile::Close() {
