@@ -112,6 +112,7 @@ std::string DecodeLevel(std::optional<std::string_view> city_file, std::optional
 }
 
 std::string ReadLevel(const BaseName& base_name, Level& level) {
+  level.name = base_name.Text("");
   std::string error;
   const auto cities = ReadWhole(base_name.Path(".CTY"), base_name.Text(".CTY"), error);
   const auto sub_areas = error.empty() ? ReadWhole(base_name.Path(".SUB"), base_name.Text(".SUB"), error) : std::nullopt;

@@ -38,8 +38,8 @@ struct Level {
 std::string DecodeLevel(std::optional<std::string_view> city_file, std::optional<std::string_view> sub_area_file,
                         std::optional<std::string_view> main_area_file, Level& level);
 
-// Reads and decodes the level's files, base name + ".CTY", ".SUB" and ".MOD"; a missing
-// file is no error, an unreadable one is.
+// Names `level` after the base name, then reads and decodes its files, base name +
+// ".CTY", ".SUB" and ".MOD"; a missing file is no error, an unreadable one is.
 std::string ReadLevel(const BaseName& base_name, Level& level);
 
 }  // namespace vell

@@ -149,7 +149,6 @@ int main(int argc, char** argv) {
 
   const vell::BaseName base_name = vell::BaseNameFromArgument(argv[optind], ".");
   vell::Level level;
-  level.name = base_name.Text("");
   const std::string problem = vell::ReadLevel(base_name, level);
   if (!problem.empty()) return Fail(problem);
   if (!level.has_city_file && !level.has_sub_area_file && !level.main_area) {

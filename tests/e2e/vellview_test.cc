@@ -117,7 +117,6 @@ TEST_F(VellviewTest, InATerminalItEndsOnTheScreenItsModelHolds) {
   EXPECT_EQ(terminal.exit_code, 0);
   VirtualScreen model(120, 40);
   Level level;
-  level.name = "LEV1";
   ASSERT_EQ(ReadLevel(BaseName("LEV1", folder_.path()), level), "");
   ShowLevel(model.console(), level, Selection{std::nullopt, 3});
   EXPECT_EQ(test::Difference(test::SnapshotOf(model.console()), terminal.screen), "");

@@ -20,7 +20,6 @@ void ExpectRoundTrip(const std::string& source, const Selection& selection = {})
   ScratchFolder first;
   CompileSource(first, source);
   Level level;
-  level.name = "LEV1";
   ASSERT_EQ(ReadLevel(BaseName("LEV1", first.path()), level), "");
   const std::string written = LevelMapSource(level, selection);
   ScratchFolder second;

@@ -16,7 +16,6 @@ inline std::string ExampleSource() { return ReadFile(std::filesystem::path(VELL_
 inline Level CompiledExample(const ScratchFolder& folder) {
   CompileSource(folder, ExampleSource());
   Level level;
-  level.name = "LEV1";
   std::string problem = ReadLevel(BaseName("LEV1", folder.path()), level);
   if (!problem.empty()) throw std::runtime_error(problem);
   return level;
