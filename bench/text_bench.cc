@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "driver/text.h"
+#include "text/text.h"
 
 namespace {
 

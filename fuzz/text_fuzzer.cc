@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/text.h"
+#include "text/text.h"
 
 namespace {
 

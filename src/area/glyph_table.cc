@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "area/cell_kind.h"
+
 namespace vell {
 namespace {
 
@@ -20,29 +22,29 @@ constexpr Table BuildTable() {
   };
 
   //  glyph  sub-area  main-area
-  set('W', {1, 0}, {1, 0});
-  set('G', {2, 0}, {2, 0});
-  set(' ', {2, 0}, {2, 0});
-  set('$', {2, 3}, {2, 0});
-  set('M', {3, 0}, {3, 0});
-  set('D', {4, 0}, {4, 0});
-  set('F', {5, 0}, {5, 0});
+  set('W', {kWater, 0}, {kWater, 0});
+  set('G', {kGrass, 0}, {kGrass, 0});
+  set(' ', {kGrass, 0}, {kGrass, 0});
+  set('$', kTreasureCell, {kGrass, 0});
+  set('M', {kMountain, 0}, {kMountain, 0});
+  set('D', {kDesert, 0}, {kDesert, 0});
+  set('F', {kForest, 0}, {kForest, 0});
   for (uint8_t digit = 1; digit <= 9; ++digit) {
-    set(static_cast<char>('0' + digit), {6, digit}, {6, digit}, GlyphAction::kCityMessage,
+    set(static_cast<char>('0' + digit), {kCity, digit}, {kCity, digit}, GlyphAction::kCityMessage,
         GlyphAction::kCityMessage);
   }
-  set('#', {7, 0}, {7, 0});
-  set('A', {2, 0}, {8, 1}, GlyphAction::kNone, GlyphAction::kClearProgress);
-  set('B', {2, 0}, {8, 2}, GlyphAction::kNone, GlyphAction::kClearProgress);
-  set('C', {2, 0}, {8, 3}, GlyphAction::kNone, GlyphAction::kClearProgress);
-  set('<', {9, 0}, {2, 0}, GlyphAction::kClearProgressGreen, GlyphAction::kNone);
-  set('X', {10, 1}, {10, 1});
-  set('Y', {10, 2}, {10, 2});
-  set('Z', {10, 3}, {10, 3});
-  set('!', {10, 4}, {10, 4});
-  set('@', {10, 5}, {10, 5});
-  set(')', {15, 0}, {15, 0});
-  set('(', {16, 0}, {16, 0});
+  set('#', {kWall, 0}, {kWall, 0});
+  set('A', {kGrass, 0}, {kEntrance, 1}, GlyphAction::kNone, GlyphAction::kClearProgress);
+  set('B', {kGrass, 0}, {kEntrance, 2}, GlyphAction::kNone, GlyphAction::kClearProgress);
+  set('C', {kGrass, 0}, {kEntrance, 3}, GlyphAction::kNone, GlyphAction::kClearProgress);
+  set('<', {kExit, 0}, {kGrass, 0}, GlyphAction::kClearProgressGreen, GlyphAction::kNone);
+  set('X', {kSpecial, 1}, {kSpecial, 1});
+  set('Y', {kSpecial, 2}, {kSpecial, 2});
+  set('Z', {kSpecial, 3}, {kSpecial, 3});
+  set('!', {kSpecial, 4}, {kSpecial, 4});
+  set('@', {kSpecial, 5}, {kSpecial, 5});
+  set(')', {kKind15, 0}, {kKind15, 0});
+  set('(', {kKind16, 0}, {kKind16, 0});
 
   // Upper-casing first: "x" converts exactly like "X".
   for (int letter = 'a'; letter <= 'z'; ++letter) table[letter] = table[letter - 'a' + 'A'];
@@ -59,10 +61,6 @@ constexpr std::string_view kPreferredGlyphs = "GW$MDF123456789#ABC<XYZ!@)(";
 const Glyph& LookUpGlyph(unsigned char byte, AreaKind kind) {
   return kTable[byte][static_cast<size_t>(kind)];
 }
-
-}  // namespace vell
-
-namespace vell {
 
 char GlyphForCell(MapCell cell, AreaKind kind) {
   for (char glyph : kPreferredGlyphs) {

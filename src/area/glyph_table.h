@@ -28,7 +28,7 @@ struct Glyph {
 const Glyph& LookUpGlyph(unsigned char byte, AreaKind kind);
 
 // The default cell: what every unlisted byte, and every column past a short line, gives.
-inline constexpr MapCell kDefaultCell{2, 0};
+inline constexpr MapCell kDefaultCell{2, 0};  // grass
 
 // The table read backwards: a glyph that converts to `cell` in an area of `kind` (the
 // upper-case letter, "G" for the default cell), or 0 when no glyph gives that cell, as

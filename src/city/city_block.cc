@@ -1,9 +1,10 @@
 #include "city/city_block.h"
 
+#include <optional>
 #include <string>
 
 #include "city/city_file.h"
-#include "driver/text.h"
+#include "text/text.h"
 #include "runtime/stop.h"
 
 namespace vell {
@@ -16,25 +17,12 @@ constexpr CheckSite kReadStoreLineSite{2, 7};
 
 constexpr size_t kTextCapacity = 255;
 
-struct StoreCommand {
-  std::string_view keyword;
-  StoreKind store;
-  std::string_view summary;  // the summary line before its number
-  bool light_blue;           // the other stores show their summary in the colour left
-};
-
-constexpr StoreCommand kStoreCommands[] = {
-    {"MAGIC", StoreKind::kMagic, "    City Has Magic Store (", false},
-    {"ARMOR", StoreKind::kArmor, "    City Has Armor Store (", true},
-    {"WEAPON", StoreKind::kWeapon, "    City Has Weapon Store (", true},
-    {"EQUIP", StoreKind::kEquip, "    City Has Equip Store (", false},
-};
-
-const StoreCommand* FindStoreCommand(std::string_view command) {
-  for (const StoreCommand& store : kStoreCommands) {
-    if (store.keyword == command) return &store;
+// The store whose keyword `command` is, if it is one.
+std::optional<StoreKind> StoreOfKeyword(std::string_view command) {
+  for (StoreKind store : kStoreKinds) {
+    if (StoreKeyword(store) == command) return store;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 int32_t NumberWord(std::string_view line, int16_t word) {
@@ -67,25 +55,26 @@ int16_t CompileItemLine(std::string_view line, int64_t line_number, StoreKind st
 
 // A store block: the store's name line, then item lines up to "ENDITEM"; other lines are
 // skipped. A second block for the same store merges into the first.
-void CompileStoreBlock(MapSource& source, Console& console, const StoreCommand& command,
-                       CityRecord& record) {
-  record.SetHasStore(command.store);
+void CompileStoreBlock(MapSource& source, Console& console, StoreKind store, CityRecord& record) {
+  record.SetHasStore(store);
   int16_t last_slot = 0;
   std::string line;
   if (AtEndChecked(source, kStoreEndOfFileSite)) StopUnexpectedEnd(console, source.line_number());
   ReadLineChecked(source, line, kReadStoreLineSite);
-  record.SetStoreName(command.store, TrimChar(line, ' '));
+  record.SetStoreName(store, TrimChar(line, ' '));
   for (;;) {
     if (AtEndChecked(source, kStoreEndOfFileSite)) StopUnexpectedEnd(console, source.line_number());
     ReadLineChecked(source, line, kReadStoreLineSite);
     const std::string word = CommandWord(line);
     if (word == "ENDITEM") break;
     if (word == "ITEM") {
-      last_slot = CompileItemLine(line, source.line_number(), command.store, record, console);
+      last_slot = CompileItemLine(line, source.line_number(), store, record, console);
     }
   }
-  if (command.light_blue) console.TextColor(kLightBlue);
-  console.WriteLine(std::string(command.summary) + std::to_string(last_slot) + " Items)");
+  // The magic and equipment stores show their summary in the colour the output left.
+  if (store == StoreKind::kArmor || store == StoreKind::kWeapon) console.TextColor(kLightBlue);
+  console.WriteLine("    City Has " + std::string(StoreTitle(store)) + " Store (" +
+                    std::to_string(last_slot) + " Items)");
 }
 
 }  // namespace
@@ -119,7 +108,7 @@ void CompileCityBlock(MapSource& source, Console& console, const BaseName& base_
       console.Write("\xFE Defining City #");
       console.WriteNumber(city_number);
       console.WriteLine(", \"" + line + "\"");
-    } else if (const StoreCommand* store = FindStoreCommand(command)) {
+    } else if (const std::optional<StoreKind> store = StoreOfKeyword(command)) {
       CompileStoreBlock(source, console, *store, record);
     } else if (command == "BANK") {
       record.SetHasBank();

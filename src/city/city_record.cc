@@ -6,33 +6,31 @@ namespace vell {
 
 using namespace city_layout;
 
-const StoreSection& SectionOf(StoreKind store) {
-  switch (store) {
-    case StoreKind::kMagic:
-      return kMagicStore;
-    case StoreKind::kArmor:
-      return kArmorStore;
-    case StoreKind::kWeapon:
-      return kWeaponStore;
-    case StoreKind::kEquip:
-      break;
-  }
-  return kEquipStore;
-}
+namespace {
 
-const char* SectionName(StoreKind store) {
-  switch (store) {
-    case StoreKind::kMagic:
-      return "MagicStore";
-    case StoreKind::kArmor:
-      return "ArmorStore";
-    case StoreKind::kWeapon:
-      return "WeaponStore";
-    case StoreKind::kEquip:
-      break;
-  }
-  return "EquipStore";
-}
+struct StoreNames {
+  StoreSection layout;
+  const char* section;       // the field name of the layout
+  std::string_view keyword;  // the city command that opens its store block
+  std::string_view title;    // the store as messages name it
+};
+
+// In StoreKind order.
+constexpr StoreNames kStores[] = {
+    {kMagicStore, "MagicStore", "MAGIC", "Magic"},
+    {kArmorStore, "ArmorStore", "ARMOR", "Armor"},
+    {kWeaponStore, "WeaponStore", "WEAPON", "Weapon"},
+    {kEquipStore, "EquipStore", "EQUIP", "Equip"},
+};
+
+const StoreNames& NamesOf(StoreKind store) { return kStores[static_cast<size_t>(store)]; }
+
+}  // namespace
+
+const StoreSection& SectionOf(StoreKind store) { return NamesOf(store).layout; }
+const char* SectionName(StoreKind store) { return NamesOf(store).section; }
+std::string_view StoreKeyword(StoreKind store) { return NamesOf(store).keyword; }
+std::string_view StoreTitle(StoreKind store) { return NamesOf(store).title; }
 
 CityRecord::CityRecord(const unsigned char (&bytes)[kSize]) {
   std::copy_n(bytes, kSize, bytes_.begin());
@@ -126,10 +124,6 @@ std::string CityRecord::Problem() const {
   if (not_a_flag(kHasBar)) return "HasBar is neither 0 nor 1";
   if (length_above(kBarName, kBarNameCapacity)) return "BarName is longer than 20 characters";
   return {};
-}
-
-bool CityRecord::IsAllZero() const {
-  return std::all_of(bytes_.begin(), bytes_.end(), [](unsigned char b) { return b == 0; });
 }
 
 std::string CityRecord::GetString(size_t offset, size_t capacity) const {

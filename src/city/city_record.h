@@ -87,6 +87,10 @@ inline constexpr StoreKind kStoreKinds[] = {StoreKind::kMagic, StoreKind::kArmor
 const city_layout::StoreSection& SectionOf(StoreKind store);
 // The field name of a store section: "MagicStore", "ArmorStore", "WeaponStore", "EquipStore".
 const char* SectionName(StoreKind store);
+// The city command that opens the store's block: "MAGIC", "ARMOR", "WEAPON", "EQUIP".
+std::string_view StoreKeyword(StoreKind store);
+// The store as messages name it: "Magic", "Armor", "Weapon", "Equip".
+std::string_view StoreTitle(StoreKind store);
 
 // The working city record, held as the bytes it is written as. A text longer than its
 // field keeps its first characters; the character bytes past a field's text keep what
@@ -127,7 +131,6 @@ class CityRecord {
   // the empty text for a record it could have written.
   std::string Problem() const;
 
-  bool IsAllZero() const;
   const std::array<unsigned char, kSize>& bytes() const { return bytes_; }
 
  private:

@@ -9,8 +9,8 @@
 #include "area/sub_area.h"
 #include "city/city_block.h"
 #include "city/city_record.h"
-#include "driver/level_files.h"
-#include "driver/text.h"
+#include "text/level_name.h"
+#include "text/text.h"
 #include "runtime/map_source.h"
 #include "runtime/stop.h"
 

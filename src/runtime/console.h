@@ -16,10 +16,17 @@ namespace vell {
 // colour call sets a colour of the 16 (or a background of the 8).
 inline constexpr uint8_t kScreenColor = 0xFF;
 
+// The 16 text colours; backgrounds are the first 8.
 enum Color : uint8_t {
   kBlack = 0,
   kBlue = 1,
+  kGreen = 2,
+  kCyan = 3,
+  kRed = 4,
+  kMagenta = 5,
+  kBrown = 6,
   kLightGrey = 7,
+  kDarkGrey = 8,
   kLightBlue = 9,
   kLightGreen = 10,
   kLightCyan = 11,

@@ -51,11 +51,4 @@ void AppendUtf8(std::string& out, std::string_view cp437_text) {
   for (unsigned char byte : cp437_text) out += kGlyphs[byte];
 }
 
-std::string Cp437ToUtf8(std::string_view cp437_text) {
-  std::string out;
-  out.reserve(cp437_text.size());
-  AppendUtf8(out, cp437_text);
-  return out;
-}
-
 }  // namespace vell

@@ -12,7 +12,6 @@ std::string_view Cp437Glyph(unsigned char byte);
 
 // Appends the UTF-8 glyphs of `cp437_text` to `out`.
 void AppendUtf8(std::string& out, std::string_view cp437_text);
-std::string Cp437ToUtf8(std::string_view cp437_text);
 
 }  // namespace vell
 

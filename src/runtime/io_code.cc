@@ -1,7 +1,6 @@
 #include "runtime/io_code.h"
 
 #include <cerrno>
-#include <cstdio>
 
 #include "runtime/stop.h"
 
@@ -32,13 +31,6 @@ IoCode IoCodeFromErrno(int error_number, IoCode fallback) {
 
 void CheckIo(IoCode code, CheckSite site) {
   if (code != kIoOk) throw FatalError{code, site};
-}
-
-std::string FatalReport(const FatalError& error) {
-  char text[48];
-  std::snprintf(text, sizeof text, "Runtime error %03u at %04X:%04X.", unsigned{error.code},
-                unsigned{error.site.segment}, unsigned{error.site.offset});
-  return text;
 }
 
 }  // namespace vell

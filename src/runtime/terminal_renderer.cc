@@ -153,7 +153,6 @@ void TerminalRenderer::SetAttr(const Attr& attr) {
 }
 
 void TerminalRenderer::Send() {
-  bytes_sent_ += out_.buffer().size();
   timer_.Restart();
   out_.Send();
 }

@@ -27,9 +27,6 @@ class TerminalRenderer : public Renderer {
   // Restores the terminal's default colours.
   void Finish(const Console& console) override;
 
-  // Bytes written to the terminal so far.
-  size_t bytes_sent() const { return bytes_sent_; }
-
  private:
   void DrawRow(std::span<const Cell> row);
   void MoveTo(int column);
@@ -44,7 +41,6 @@ class TerminalRenderer : public Renderer {
   int terminal_column_ = -1;  // 0-based; -1 unknown; width_ after the last column
   Attr terminal_attr_;
   bool terminal_attr_known_ = false;
-  size_t bytes_sent_ = 0;
 };
 
 // The width of the terminal on `fd`, 80 when it cannot be told.

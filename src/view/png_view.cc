@@ -8,6 +8,8 @@
 #include <fstream>
 #include <vector>
 
+#include "area/cell_kind.h"
+
 namespace vell {
 namespace {
 
@@ -20,21 +22,8 @@ void NoFlush(png_structp) {}
 }  // namespace
 
 std::array<uint8_t, 3> KindColor(uint8_t kind) {
-  switch (kind) {
-    case 1: return {40, 90, 200};    // water
-    case 2: return {100, 170, 70};   // grass
-    case 3: return {130, 120, 110};  // mountain
-    case 4: return {230, 200, 120};  // desert
-    case 5: return {20, 100, 40};    // forest
-    case 6: return {220, 30, 30};    // city
-    case 7: return {50, 50, 50};     // wall
-    case 8: return {250, 140, 0};    // entrance
-    case 9: return {200, 0, 200};    // exit
-    case 10: return {255, 230, 0};   // special
-    case 15: return {0, 200, 200};
-    case 16: return {0, 120, 160};
-    default: return {0, 0, 0};       // never produced
-  }
+  const KindInfo* info = FindKind(kind);
+  return info ? info->picture_color : std::array<uint8_t, 3>{0, 0, 0};
 }
 
 std::string AreaPng(const AreaGrid& grid) {
@@ -79,6 +68,7 @@ std::string WriteAreaPngs(const std::string& folder, const Level& level, const S
   for (const auto& [name, grid] : images) {
     const std::string path = (std::filesystem::path(folder) / name).string();
     const std::string bytes = AreaPng(*grid);
+    errno = 0;  // so that a failure without an errno of its own is not named by an old one
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();

@@ -3,36 +3,11 @@
 #include <cstdio>
 #include <string>
 
+#include "area/cell_kind.h"
 #include "area/glyph_table.h"
 
 namespace vell {
 namespace {
-
-// How a cell kind looks on the map: a code page 437 glyph in its colours.
-struct KindLook {
-  uint8_t kind;
-  unsigned char glyph;  // 0: the cell's map-source glyph itself (digits, letters)
-  unsigned char sample;  // what the legend shows
-  uint8_t color;
-  uint8_t background;
-  const char* name;
-};
-
-constexpr KindLook kLooks[] = {
-    {1, 0xF7, 0xF7, kLightCyan, kBlue, "water"},       {2, 0xFA, 0xFA, 2, kBlack, "grass"},
-    {3, 0x1E, 0x1E, kLightGrey, kBlack, "mountain"},   {4, 0xB0, 0xB0, kYellow, 6, "desert"},
-    {5, 0x05, 0x05, kLightGreen, kBlack, "forest"},    {6, 0, '1', kWhite, 4, "city"},
-    {7, 0xDB, 0xDB, 8, kBlack, "wall"},                {8, 0, 'A', kYellow, 5, "entrance"},
-    {9, 0, '<', kLightMagenta, kBlack, "exit"},        {10, 0, 'X', kLightRed, kBlack, "special"},
-    {15, 0, ')', kLightCyan, kBlack, "kind 15"},       {16, 0, '(', kLightCyan, kBlack, "kind 16"},
-};
-
-const KindLook& LookOf(uint8_t kind) {
-  for (const KindLook& look : kLooks) {
-    if (look.kind == kind) return look;
-  }
-  return kLooks[1];
-}
 
 void Heading(Console& console, const std::string& text) {
   console.TextColor(kYellow);
@@ -51,9 +26,8 @@ void ShowCity(Console& console, const Level::City& city) {
   console.WriteLine("\xFE City " + std::to_string(city.number) + ": " + record.CityName());
   for (StoreKind store : kStoreKinds) {
     if (!record.HasStore(store)) continue;
-    const std::string section = SectionName(store);
     console.TextColor(kLightBlue);
-    console.WriteLine("    " + section.substr(0, section.size() - 5) + " Store: " + record.StoreName(store));
+    console.WriteLine("    " + std::string(StoreTitle(store)) + " Store: " + record.StoreName(store));
     console.TextColor(kLightGrey);
     const bool value3 = SectionOf(store).has_value3;
     for (int slot = 1; slot <= static_cast<int>(city_layout::kSlots); ++slot) {
@@ -83,13 +57,14 @@ void ShowArea(Console& console, const Level::Area& area, AreaKind kind) {
   for (int row = 1; row <= AreaGrid::kRows; ++row) {
     for (int column = 1; column <= AreaGrid::kColumns; ++column) {
       const MapCell cell = area.grid.at(row, column);
-      const KindLook& look = LookOf(cell.kind);
-      unsigned char glyph = look.glyph ? look.glyph : static_cast<unsigned char>(GlyphForCell(cell, kind));
-      if (cell == MapCell{2, 3}) glyph = '$';  // treasure: grass that holds something
-      console.TextColor(cell == MapCell{2, 3} ? uint8_t{kYellow} : look.color);
-      console.TextBackground(look.background);
+      // A decoded level holds only cells that some glyph gives.
+      const KindInfo& look = *KindOfCell(cell);
+      const unsigned char glyph =
+          look.text_glyph ? look.text_glyph : static_cast<unsigned char>(GlyphForCell(cell, kind));
+      console.TextColor(look.text_color);
+      console.TextBackground(look.text_background);
       console.Write(std::string_view(reinterpret_cast<const char*>(&glyph), 1));
-      if (cell.kind == 6) {
+      if (cell.kind == kCity) {
         cities += "  City " + std::to_string(cell.detail) + " at " + std::to_string(row) + "," +
                   std::to_string(column) + "\r\n";
       }
@@ -120,11 +95,15 @@ void LegendEntry(Console& console, const std::string& name, char sample, uint8_t
 void ShowLegend(Console& console) {
   console.TextColor(kLightGrey);
   console.Write("Legend:");
-  for (const KindLook& look : kLooks) {
+  for (const KindInfo& look : CellKinds()) {
     LegendEntry(console, std::string(look.name) + " (" + std::to_string(look.kind) + ")",
-                static_cast<char>(look.sample), look.color, look.background);
+                static_cast<char>(look.legend_glyph), look.text_color, look.text_background);
   }
-  LegendEntry(console, "treasure (2, 3)", '$', kYellow, kBlack);
+  const KindInfo& treasure = TreasureInfo();
+  LegendEntry(console,
+              std::string(treasure.name) + " (" + std::to_string(kTreasureCell.kind) + ", " +
+                  std::to_string(kTreasureCell.detail) + ")",
+              static_cast<char>(treasure.legend_glyph), treasure.text_color, treasure.text_background);
   console.WriteLine();
 }
 

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "driver/level_files.h"
-#include "driver/text.h"
+#include "text/level_name.h"
+#include "text/text.h"
 #include "runtime/console.h"
 #include "runtime/ctrl_break.h"
 #include "runtime/log_renderer.h"

@@ -13,7 +13,9 @@ TEST(Cp437Test, ShowsTheGlyphsTheMessagesUse) {
   EXPECT_EQ(Cp437Glyph(0x7F), "\u2302");  // ⌂
   EXPECT_EQ(Cp437Glyph(0x80), "\u00C7");  // Ç
   EXPECT_EQ(Cp437Glyph(0xFF), "\u00A0");
-  EXPECT_EQ(Cp437ToUtf8("A\xFE" "b"), "A\u25A0b");
+  std::string out = "x";
+  AppendUtf8(out, "A\xFE" "b");
+  EXPECT_EQ(out, "xA\u25A0b");
 }
 
 TEST(Cp437Test, NoGlyphIsAControlCharacter) {

@@ -1,5 +1,5 @@
-#ifndef VELL_DRIVER_TEXT_H_
-#define VELL_DRIVER_TEXT_H_
+#ifndef VELL_TEXT_TEXT_H_
+#define VELL_TEXT_TEXT_H_
 
 #include <cstdint>
 #include <string>
@@ -42,4 +42,4 @@ std::string CommandWord(std::string_view line);
 
 }  // namespace vell
 
-#endif  // VELL_DRIVER_TEXT_H_
+#endif  // VELL_TEXT_TEXT_H_

@@ -1,9 +1,8 @@
-#include "driver/level_files.h"
+#include "text/level_name.h"
 
-#include <string>
 #include <system_error>
 
-#include "driver/text.h"
+#include "text/text.h"
 
 namespace vell {
 
@@ -15,9 +14,10 @@ BaseName BaseNameFromArgument(std::string_view argument, const std::filesystem::
   return BaseName(std::move(text), work_folder);
 }
 
-IoCode OpenMapSource(MapSource& source, const BaseName& base_name) {
+IoCode OpenMapSource(MapSource& source, const BaseName& base_name, std::string* shown) {
   const std::filesystem::path wanted = base_name.Path(".MAP");
   IoCode code = source.Open(wanted.string());
+  if (code == kIoOk && shown) *shown = base_name.Text(".MAP");
   if (code != kIoFileNotFound) return code;
 
   const std::string wanted_name = wanted.filename().string();
@@ -33,7 +33,12 @@ IoCode OpenMapSource(MapSource& source, const BaseName& base_name) {
       ++matches;
     }
   }
-  return matches == 1 ? source.Open(match.string()) : code;
+  if (matches != 1) return code;
+  code = source.Open(match.string());
+  if (code == kIoOk && shown) {
+    *shown = (std::filesystem::path(base_name.Text(".MAP")).parent_path() / match.filename()).string();
+  }
+  return code;
 }
 
 }  // namespace vell

@@ -1,7 +1,8 @@
-#ifndef VELL_DRIVER_LEVEL_FILES_H_
-#define VELL_DRIVER_LEVEL_FILES_H_
+#ifndef VELL_TEXT_LEVEL_NAME_H_
+#define VELL_TEXT_LEVEL_NAME_H_
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "runtime/base_name.h"
@@ -16,9 +17,11 @@ namespace vell {
 BaseName BaseNameFromArgument(std::string_view argument, const std::filesystem::path& work_folder);
 
 // Opens the map source, base name + ".MAP". When no file has that name, the one file of
-// its folder whose name matches it apart from case is opened instead ("lev1.map").
-IoCode OpenMapSource(MapSource& source, const BaseName& base_name);
+// its folder whose name matches it apart from case is opened instead ("lev1.map"). On
+// success `shown`, when given, is the name of the file opened as the user would type it:
+// "levels/LEV1.MAP", or "levels/lev1.map" for a file that matched apart from case.
+IoCode OpenMapSource(MapSource& source, const BaseName& base_name, std::string* shown = nullptr);
 
 }  // namespace vell
 
-#endif  // VELL_DRIVER_LEVEL_FILES_H_
+#endif  // VELL_TEXT_LEVEL_NAME_H_
