@@ -9,7 +9,13 @@
 BUILD ?= build
 GENERATOR := $(if $(shell command -v ninja 2>/dev/null),-G Ninja,)
 JOBS := $(shell nproc 2>/dev/null || echo 2)
-CONFIGURE = cmake -S . -B $(BUILD) $(GENERATOR) -DVELL_WERROR=ON
+# Warnings are errors in CI and in the check builds; a user's build only shows them, so
+# that a newer compiler's new warning never stops it.
+WERROR ?= $(if $(CI),ON,OFF)
+CONFIGURE = cmake -S . -B $(BUILD) $(GENERATOR) -DVELL_WERROR=$(WERROR)
+
+# Ninja shows its progress line on a terminal; elsewhere only what the compiler says.
+QUIET_BUILD = $(if $(GENERATOR),$$([ -t 1 ] || echo -- --quiet))
 
 SANITIZE = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 FUZZ_SECONDS ?= 60
@@ -32,8 +38,8 @@ install: build
 test:
 	@scripts/deps.sh test
 	@$(CONFIGURE) -DVELL_TESTS=ON >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS)
-	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@cmake --build $(BUILD) -j $(JOBS) $(QUIET_BUILD)
+	@scripts/run-tests.sh $(BUILD) $(JOBS)
 
 demo: build
 	@rm -rf $(BUILD)/demo && mkdir -p $(BUILD)/demo
@@ -44,23 +50,23 @@ demo: build
 
 check-sanitize:
 	@scripts/deps.sh test
-	@cmake -S . -B $(BUILD)-sanitize $(GENERATOR) -DVELL_WERROR=ON -DVELL_STATIC=OFF -DCMAKE_BUILD_TYPE=Debug \
+	@cmake -S . -B $(BUILD)-sanitize $(GENERATOR) -DVELL_WERROR=ON -DCMAKE_BUILD_TYPE=Debug \
 	  -DCMAKE_CXX_FLAGS="$(SANITIZE)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)" >/dev/null
-	@cmake --build $(BUILD)-sanitize -j $(JOBS)
+	@cmake --build $(BUILD)-sanitize -j $(JOBS) $(QUIET_BUILD)
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --test-dir $(BUILD)-sanitize --output-on-failure -j $(JOBS)
+	  scripts/run-tests.sh $(BUILD)-sanitize $(JOBS)
 
 fuzz:
 	@scripts/deps.sh fuzz
-	@CXX=clang++ cmake -S . -B $(BUILD)-fuzz $(GENERATOR) -DVELL_WERROR=ON -DVELL_STATIC=OFF -DVELL_TESTS=OFF -DVELL_FUZZ=ON \
+	@CXX=clang++ cmake -S . -B $(BUILD)-fuzz $(GENERATOR) -DVELL_WERROR=ON -DVELL_TESTS=OFF -DVELL_FUZZ=ON \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link $(SANITIZE)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)" >/dev/null
-	@cmake --build $(BUILD)-fuzz -j $(JOBS)
+	@cmake --build $(BUILD)-fuzz -j $(JOBS) $(QUIET_BUILD)
 	@scripts/run-fuzzers.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
 
 bench:
 	@scripts/deps.sh bench
-	@cmake -S . -B $(BUILD)-bench $(GENERATOR) -DVELL_WERROR=ON -DVELL_TESTS=OFF -DVELL_BENCH=ON \
+	@cmake -S . -B $(BUILD)-bench $(GENERATOR) -DVELL_WERROR=$(WERROR) -DVELL_TESTS=OFF -DVELL_BENCH=ON \
 	  -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(BUILD)-bench -j $(JOBS)
 	@python3 bench/run.py $(BUILD)-bench
