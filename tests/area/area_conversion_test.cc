@@ -12,20 +12,19 @@ namespace {
 
 using test::Cell;
 using test::CellBytes;
+using test::Compile;
 using test::CompileRun;
 using test::CompileSource;
 using test::Grid;
 using test::GridWith;
 using test::ScratchFolder;
 
-// After the banner (rows 1-4) and the area header (rows 5-7), the progress line is on row 8.
-constexpr int kProgressRow = 8;
+using test::kProgressRow;
 
 std::string SubArea(const std::string& grid) { return "DEFSUBMAP 1\r\n" + grid + "HALT\r\n"; }
 
 TEST(AreaConversionTest, TheLastProgressLineStaysWithItsFieldsAndColours) {
-  ScratchFolder folder;
-  CompileRun run = CompileSource(folder, SubArea(Grid()));
+  CompileRun run = Compile(SubArea(Grid()));
   ASSERT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.Row(kProgressRow),
             "\u25A0 Converting:     (X:100)  (Y:100)  SUB-AREA \u25A0 Line 101");
@@ -42,54 +41,10 @@ TEST(AreaConversionTest, TheLastProgressLineStaysWithItsFieldsAndColours) {
   EXPECT_EQ(run.screen->console().attr(), (Attr{kLightMagenta, kBlack, false}));
 }
 
-// Keeps the last state of the progress line before anything replaces it.
-class ProgressRecorder : public Renderer {
- public:
-  bool ShowsLiveLines() const override { return true; }
-  void LeavingRow(const Console&, bool) override {}
-  void Changed(const Console& console) override {
-    std::span<const vell::Cell> row = console.CurrentRow();
-    if (row[2].glyph == 'C' && row[3].glyph == 'o') last_.assign(row.begin(), row.end());
-  }
-  void Bell() override {}
-  void Flush(const Console&) override {}
-  void Finish(const Console&) override {}
-
-  std::string Text() const {
-    std::string text;
-    for (const vell::Cell& cell : last_) text += static_cast<char>(cell.glyph);
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-  }
-  const std::vector<vell::Cell>& cells() const { return last_; }
-
- private:
-  std::vector<vell::Cell> last_;
-};
-
-TEST(AreaConversionTest, TheMainAreaProgressLine) {
-  ScratchFolder folder;
-  folder.Write("LEV1.MAP", std::string("x\r\n") + Grid());
-  MapSource source;
-  ASSERT_EQ(source.Open((folder / "LEV1.MAP").string()), kIoOk);
-  std::string line;
-  source.ReadLine(line);
-  ProgressRecorder recorder;
-  Console console(80, 25, recorder);
-  AreaGrid grid;
-  AreaStyle style{AreaKind::kMainArea, "\xFE Converting:     (X:   )  (Y:   )  MAIN-AREA \xFE Line: ",
-                  [](int64_t) { return std::string("end"); }};
-  ConvertArea(source, console, grid, style);
-  EXPECT_EQ(recorder.Text(), "\xFE Converting:     (X:100)  (Y:100)  MAIN-AREA \xFE Line: 101");
-  EXPECT_EQ(recorder.cells()[54].attr, (Attr{kYellow, kBlue, false}));  // "1" of 101, column 55
-  EXPECT_EQ(recorder.cells()[21].attr, (Attr{kLightMagenta, kBlue, false}));
-  EXPECT_EQ(recorder.cells()[79].attr, (Attr{kYellow, kBlue, false}));
-}
-
 TEST(AreaConversionTest, ARowOfOnlyExitsLeavesTheLineBlankAndTheColourLightGreen) {
-  ScratchFolder folder;
   std::vector<std::string> rows(100, std::string(100, 'G'));
   rows[99] = std::string(100, '<');
-  CompileRun run = CompileSource(folder, SubArea(Grid(rows)));
+  CompileRun run = Compile(SubArea(Grid(rows)));
   EXPECT_EQ(run.Row(kProgressRow), "");
   EXPECT_EQ(run.At(1, kProgressRow).attr.background, kBlack);
   EXPECT_EQ(run.At(80, kProgressRow).attr.background, kBlack);
@@ -97,17 +52,15 @@ TEST(AreaConversionTest, ARowOfOnlyExitsLeavesTheLineBlankAndTheColourLightGreen
 }
 
 TEST(AreaConversionTest, AnExitBeforeTheLastCellLeavesLightMagenta) {
-  ScratchFolder folder;
-  CompileRun run = CompileSource(folder, SubArea(GridWith(100, 99, '<')));
+  CompileRun run = Compile(SubArea(GridWith(100, 99, '<')));
   EXPECT_EQ(run.screen->console().attr().color, kLightMagenta);
 }
 
 TEST(AreaConversionTest, EachCityDigitLeavesALastingLine) {
-  ScratchFolder folder;
   std::vector<std::string> rows(100, std::string(100, 'G'));
   rows[11][56] = '4';
   rows[99][99] = '9';
-  CompileRun run = CompileSource(folder, SubArea(Grid(rows)));
+  CompileRun run = Compile(SubArea(Grid(rows)));
   EXPECT_EQ(run.Row(kProgressRow), "\u25A0 City 4 located at 12,57.");
   EXPECT_EQ(run.Row(kProgressRow + 1), "\u25A0 City 9 located at 100,100.");
   EXPECT_EQ(run.At(1, kProgressRow).attr, (Attr{kLightMagenta, kBlack, false}));
@@ -119,14 +72,13 @@ TEST(AreaConversionTest, EachCityDigitLeavesALastingLine) {
 }
 
 TEST(AreaConversionTest, TheCellOffsetsOfTheRecord) {
-  ScratchFolder folder;
   std::vector<std::string> rows(100, std::string(100, 'G'));
   rows[0][0] = 'W';
   rows[0][99] = 'M';
   rows[1][0] = 'D';
   rows[99][99] = '(';
-  CompileRun run = CompileSource(folder, SubArea(Grid(rows)));
-  std::string record = folder.Read("LEV1.SUB");
+  CompileRun run = Compile(SubArea(Grid(rows)));
+  std::string record = run.folder().Read("LEV1.SUB");
   ASSERT_EQ(record.size(), 20000u);
   EXPECT_EQ(record.substr(0, 2), Cell(1, 0));
   EXPECT_EQ(record.substr(198, 2), Cell(3, 0));
@@ -136,26 +88,24 @@ TEST(AreaConversionTest, TheCellOffsetsOfTheRecord) {
 }
 
 TEST(AreaConversionTest, CharactersPastTheHundredthAreIgnored) {
-  ScratchFolder folder;
   std::vector<std::string> rows(100, std::string(100, 'G'));
   rows[4] = std::string(100, 'W') + std::string(50, '5');
-  CompileRun run = CompileSource(folder, SubArea(Grid(rows)));
-  std::string record = folder.Read("LEV1.SUB");
+  CompileRun run = Compile(SubArea(Grid(rows)));
+  std::string record = run.folder().Read("LEV1.SUB");
   EXPECT_EQ(CellBytes(record, 5, 100), Cell(1, 0));
   EXPECT_EQ(CellBytes(record, 6, 1), Cell(2, 0));
   EXPECT_EQ(run.screen->Text().find("City"), std::string::npos);
 }
 
 TEST(AreaConversionTest, AShortLineAfterALongerOneIsTheDefaultCellPastItsEnd) {
-  ScratchFolder folder;
   std::vector<std::string> rows(100, std::string(100, 'G'));
   rows[0] = std::string(100, 'W');
   rows[1] = "MM";
   rows[2] = "";
   // A block of long lines comes first; none of their bytes may show up.
-  CompileRun run = CompileSource(folder, "DEFSUBMAP 2\r\n" + Grid({std::string(200, '#')}) + SubArea(Grid(rows)));
+  CompileRun run = Compile("DEFSUBMAP 2\r\n" + Grid({std::string(200, '#')}) + SubArea(Grid(rows)));
   ASSERT_EQ(run.exit_code, 0);
-  std::string file = folder.Read("LEV1.SUB");
+  std::string file = run.folder().Read("LEV1.SUB");
   std::string record = file.substr(0, 20000);
   EXPECT_EQ(CellBytes(record, 1, 100), Cell(1, 0));
   EXPECT_EQ(CellBytes(record, 2, 1), Cell(3, 0));
@@ -169,19 +119,17 @@ TEST(AreaConversionTest, AShortLineAfterALongerOneIsTheDefaultCellPastItsEnd) {
 }
 
 TEST(AreaConversionTest, ALastGridLineWithoutALineEndIsConverted) {
-  ScratchFolder folder;
   std::string grid = Grid();
   grid.replace(grid.size() - 102, 100, std::string(100, 'F'));
   grid.resize(grid.size() - 2);
-  CompileRun run = CompileSource(folder, "DEFMAP\r\n" + grid);
+  CompileRun run = Compile("DEFMAP\r\n" + grid);
   ASSERT_EQ(run.exit_code, 0);
-  EXPECT_EQ(CellBytes(folder.Read("LEV1.MOD"), 100, 100), Cell(5, 0));
+  EXPECT_EQ(CellBytes(run.folder().Read("LEV1.MOD"), 100, 100), Cell(5, 0));
 }
 
 TEST(AreaConversionTest, LowerCaseGlyphsConvertLikeUpperCase) {
-  ScratchFolder folder;
-  CompileRun run = CompileSource(folder, "DEFMAP\r\n" + Grid({"xwgabc$<"}));
-  std::string record = folder.Read("LEV1.MOD");
+  CompileRun run = Compile("DEFMAP\r\n" + Grid({"xwgabc$<"}));
+  std::string record = run.folder().Read("LEV1.MOD");
   EXPECT_EQ(CellBytes(record, 1, 1), Cell(10, 1));
   EXPECT_EQ(CellBytes(record, 1, 2), Cell(1, 0));
   EXPECT_EQ(CellBytes(record, 1, 3), Cell(2, 0));
@@ -193,23 +141,21 @@ TEST(AreaConversionTest, LowerCaseGlyphsConvertLikeUpperCase) {
 }
 
 TEST(AreaConversionTest, ABlockCutShortStopsWithTheLineNumberOfTheMissingLine) {
-  ScratchFolder folder;
   std::string grid = Grid();
   grid.resize(60 * 102);  // 60 grid lines: the block's lines 2 to 61
-  CompileRun run = CompileSource(folder, "DEFSUBMAP 1\r\n" + grid);
+  CompileRun run = Compile("DEFSUBMAP 1\r\n" + grid);
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.Row(kProgressRow),
             "\u25A0 Unexpected EOF (line 62): I need 100 lines x 100 colums");
   EXPECT_EQ(run.At(1, kProgressRow).attr.color, kLightRed);
   EXPECT_EQ(run.At(80, kProgressRow).attr.background, kBlack);
-  EXPECT_FALSE(folder.Exists("LEV1.SUB"));
+  EXPECT_FALSE(run.folder().Exists("LEV1.SUB"));
 }
 
 TEST(AreaConversionTest, ControlZEndsTheBlockLikeTheEndOfTheFile) {
-  ScratchFolder folder;
   std::string grid = Grid();
   grid.resize(3 * 102);
-  CompileRun run = CompileSource(folder, "DEFSUBMAP 1\r\n" + grid + "\x1A" + Grid());
+  CompileRun run = Compile("DEFSUBMAP 1\r\n" + grid + "\x1A" + Grid());
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.Row(kProgressRow),
             "\u25A0 Unexpected EOF (line 5): I need 100 lines x 100 colums");

@@ -13,13 +13,59 @@ namespace {
 
 using test::Cell;
 using test::CellBytes;
+using test::Compile;
 using test::CompileRun;
 using test::CompileSource;
 using test::Grid;
 using test::GridWith;
 using test::ScratchFolder;
 
-constexpr int kLastRow = 8;  // the row of the progress line, after banner and header
+// The completion line replaces the progress line.
+constexpr int kLastRow = test::kProgressRow;
+
+// Keeps the last state of the progress line before anything replaces it.
+class ProgressRecorder : public Renderer {
+ public:
+  bool ShowsLiveLines() const override { return true; }
+  void LeavingRow(const Console&, bool) override {}
+  void Changed(const Console& console) override {
+    std::span<const vell::Cell> row = console.CurrentRow();
+    if (row[2].glyph == 'C' && row[3].glyph == 'o') last_.assign(row.begin(), row.end());
+  }
+  void Bell() override {}
+  void Flush(const Console&) override {}
+  void Finish(const Console&) override {}
+
+  std::string Text() const {
+    std::string text;
+    for (const vell::Cell& cell : last_) text += static_cast<char>(cell.glyph);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  }
+  const std::vector<vell::Cell>& cells() const { return last_; }
+
+ private:
+  std::vector<vell::Cell> last_;
+};
+
+// The main area's progress line never stays on the screen: the completion line replaces
+// it. Its last state, before that, shows the row, the column and the line number.
+TEST(MainAreaTest, TheProgressLine) {
+  ScratchFolder folder;
+  folder.Write("LEV1.MAP", std::string("x\r\n") + Grid());
+  MapSource source;
+  ASSERT_EQ(source.Open((folder / "LEV1.MAP").string()), kIoOk);
+  std::string line;
+  source.ReadLine(line);
+  ProgressRecorder recorder;
+  Console console(80, 25, recorder);
+  AreaGrid grid;
+  ConvertMainArea(source, console, BaseName("LEV1", folder.path()), grid);
+  EXPECT_EQ(recorder.Text(), "\xFE Converting:     (X:100)  (Y:100)  MAIN-AREA \xFE Line: 101");
+  EXPECT_EQ(recorder.cells()[54].attr, (Attr{kYellow, kBlue, false}));  // "1" of 101, column 55
+  EXPECT_EQ(recorder.cells()[21].attr, (Attr{kLightMagenta, kBlue, false}));
+  EXPECT_EQ(recorder.cells()[79].attr, (Attr{kYellow, kBlue, false}));
+}
+
 
 TEST(MainAreaTest, WritesExactlyOneGridWhateverTheFileHeldBefore) {
   ScratchFolder folder;
@@ -33,8 +79,7 @@ TEST(MainAreaTest, WritesExactlyOneGridWhateverTheFileHeldBefore) {
 }
 
 TEST(MainAreaTest, ShowsTheCompletionBarAndABlankLineBelowIt) {
-  ScratchFolder folder;
-  CompileRun run = CompileSource(folder, "DEFMAP\r\n" + Grid());
+  CompileRun run = Compile("DEFMAP\r\n" + Grid());
   ASSERT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.Row(kLastRow), "\u25A0 Initialization Completed: LEV1.MOD was Written.");
   for (int column = 1; column <= 80; ++column) {
@@ -81,8 +126,7 @@ TEST(MainAreaTest, AWriteThatFailsGivesOnlyTheErrorLine) {
 }
 
 TEST(MainAreaTest, LinesAfterTheBlockAreNeverRead) {
-  ScratchFolder folder;
-  CompileRun run = CompileSource(folder, "DEFMAP\r\n" + Grid() + "DEFSUBMAP 9\r\n\x1b[2J");
+  CompileRun run = Compile("DEFMAP\r\n" + Grid() + "DEFSUBMAP 9\r\n\x1b[2J");
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.screen->Text().find("Invalid"), std::string::npos);
 }

@@ -13,23 +13,23 @@ namespace {
 
 using test::Cell;
 using test::CellBytes;
+using test::Compile;
 using test::CompileRun;
 using test::CompileSource;
 using test::Grid;
 using test::GridWith;
 using test::ScratchFolder;
 
-constexpr int kProgressRow = 8;
+using test::kProgressRow;
 
 std::string SubArea(int number, const std::string& grid) {
   return "DEFSUBMAP " + std::to_string(number) + "\r\n" + grid;
 }
 
 TEST(SubAreaTest, SubAreaThreeIntoNoFileGivesThreeRecords) {
-  ScratchFolder folder;
-  CompileRun run = CompileSource(folder, SubArea(3, GridWith(1, 1, 'W')) + "HALT\r\n");
+  CompileRun run = Compile(SubArea(3, GridWith(1, 1, 'W')) + "HALT\r\n");
   ASSERT_EQ(run.exit_code, 0);
-  std::string file = folder.Read("LEV1.SUB");
+  std::string file = run.folder().Read("LEV1.SUB");
   ASSERT_EQ(file.size(), 60000u);
   EXPECT_EQ(file.substr(0, 40000), std::string(40000, '\0'));
   EXPECT_EQ(CellBytes(file.substr(40000), 1, 1), Cell(1, 0));
@@ -68,9 +68,7 @@ TEST(SubAreaTest, TheLaterOfTwoBlocksWithTheSameNumberIsStored) {
   ASSERT_EQ(file.size(), 40000u);
   EXPECT_EQ(CellBytes(file.substr(20000), 1, 1), Cell(2, 3));
   // The second header starts on the first block's last progress line, cleared.
-  std::string separator;
-  for (int i = 0; i < 78; ++i) separator += "\u2500";
-  EXPECT_EQ(run.Row(kProgressRow), separator);
+  EXPECT_EQ(run.Row(kProgressRow), test::kSeparator);
   EXPECT_EQ(run.At(79, kProgressRow).attr.background, kBlack);
   EXPECT_EQ(run.Row(kProgressRow + 1), "\u25A0 Defining Sub-Area #2");
 }
@@ -106,12 +104,11 @@ TEST(SubAreaTest, AWriteThatFailsIsAFatalError) {
 }
 
 TEST(SubAreaTest, EarlierRecordsStayWhenALaterBlockIsCutShort) {
-  ScratchFolder folder;
   std::string cut = Grid();
   cut.resize(10 * 102);
-  CompileRun run = CompileSource(folder, SubArea(1, GridWith(2, 2, 'W')) + SubArea(2, cut));
+  CompileRun run = Compile(SubArea(1, GridWith(2, 2, 'W')) + SubArea(2, cut));
   EXPECT_EQ(run.exit_code, 1);
-  std::string file = folder.Read("LEV1.SUB");
+  std::string file = run.folder().Read("LEV1.SUB");
   ASSERT_EQ(file.size(), 20000u);
   EXPECT_EQ(CellBytes(file, 2, 2), Cell(1, 0));
   // Lines: DEFSUBMAP 1, its 100 lines, DEFSUBMAP 2, 10 lines; the 11th is line 113.

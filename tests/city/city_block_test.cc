@@ -12,21 +12,18 @@ namespace vell {
 namespace {
 
 using test::Byte;
+using test::Compile;
 using test::CompileRun;
 using test::CompileSource;
-using test::kBannerRows;
 using test::NumberAt;
 using test::RecordOf;
 using test::ScratchFolder;
 using test::TextAt;
 
-constexpr int kFirst = kBannerRows + 1;  // the row of a run's first message
-const std::string kBullet = "\u25A0";
-const std::string kSeparator = [] {
-  std::string separator;
-  for (int i = 0; i < 78; ++i) separator += "\u2500";
-  return separator;
-}();
+using namespace test::city_offsets;
+using test::kBullet;
+using test::kSeparator;
+constexpr int kFirst = test::kFirstMessageRow;
 
 struct Shown {
   std::string text;
@@ -35,8 +32,7 @@ struct Shown {
 
 // Compiles `source` and returns the message rows after the banner with their colours.
 std::vector<Shown> MessagesOf(const std::string& source, int* exit_code = nullptr) {
-  ScratchFolder folder;
-  CompileRun run = CompileSource(folder, source);
+  CompileRun run = Compile(source);
   if (exit_code) *exit_code = run.exit_code;
   std::vector<Shown> shown;
   for (int row = kFirst; row < run.screen->console().row(); ++row) {
@@ -68,31 +64,28 @@ TEST(CityBlockTest, TheOldHarborExample) {
 }
 
 TEST(CityBlockTest, EnddefAloneStoresAnEmptyCity) {
-  ScratchFolder folder;
-  CompileRun run = CompileSource(folder, "DEFCITY 1\r\nENDDEF\r\nHALT\r\n");
+  CompileRun run = Compile("DEFCITY 1\r\nENDDEF\r\nHALT\r\n");
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.Row(kFirst), kBullet + "  Saved: LEV1.CTY");
-  EXPECT_EQ(RecordOf(folder.Read("LEV1.CTY"), 1), std::string(1899, '\0'));
+  EXPECT_EQ(RecordOf(run.folder().Read("LEV1.CTY"), 1), std::string(1899, '\0'));
 }
 
 TEST(CityBlockTest, TheNameLineIsTakenAsItStands) {
-  ScratchFolder folder;
   const std::string name = "  Twenty-five characters!";
   ASSERT_EQ(name.size(), 25u);
-  CompileRun run = CompileSource(folder, "DEFCITY 3\r\nName of the city\r\n" + name + "\r\nENDDEF\r\nHALT\r\n");
+  CompileRun run = Compile("DEFCITY 3\r\nName of the city\r\n" + name + "\r\nENDDEF\r\nHALT\r\n");
   EXPECT_EQ(run.Row(kFirst), kBullet + " Defining City #3, \"" + name + "\"");
-  EXPECT_EQ(TextAt(RecordOf(folder.Read("LEV1.CTY"), 3), 0), name.substr(0, 20));
+  EXPECT_EQ(TextAt(RecordOf(run.folder().Read("LEV1.CTY"), 3), 0), name.substr(0, 20));
   EXPECT_EQ(run.Row(kFirst + 1), kBullet + " " + name.substr(0, 20) + " Saved: LEV1.CTY");
 }
 
 TEST(CityBlockTest, StoreAndBarNamesAreTrimmedAndCut) {
-  ScratchFolder folder;
   const std::string store = "  " + std::string(40, 's') + "  ";
-  CompileRun run = CompileSource(folder, "DEFCITY 0\r\nEQUIP\r\n" + store +
+  CompileRun run = Compile("DEFCITY 0\r\nEQUIP\r\n" + store +
                                              "\r\nENDITEM\r\nBAR\r\n   The Prancing Pony of Bree  \r\nENDDEF\r\nHALT\r\n");
-  std::string record = RecordOf(folder.Read("LEV1.CTY"), 0);
-  EXPECT_EQ(TextAt(record, 1402), std::string(30, 's'));
-  EXPECT_EQ(TextAt(record, 1878), "The Prancing Pony of");
+  std::string record = RecordOf(run.folder().Read("LEV1.CTY"), 0);
+  EXPECT_EQ(TextAt(record, kEquip.StoreName()), std::string(30, 's'));
+  EXPECT_EQ(TextAt(record, kBarName), "The Prancing Pony of");
   EXPECT_EQ(run.Row(kFirst + 1), "    City Has Bar (   The Prancing Pony of Bree  )");
 }
 
@@ -136,49 +129,46 @@ TEST(CityBlockTest, AMagicStoreAsTheFirstMessageIsLightRed) {
 }
 
 TEST(CityBlockTest, InsideAStoreBlockOnlyItemAndEnditemCount) {
-  ScratchFolder folder;
-  CompileRun run = CompileSource(folder,
+  CompileRun run = Compile(
                                  "DEFCITY 1\r\nARMOR\r\nENDDEF\r\nENDDEF\r\n\r\nNAME\r\nitem 2 Cap 7 8\r\n"
                                  "BANK\r\nENDITEM\r\nENDDEF\r\nHALT\r\n");
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.Row(kFirst), "    City Has Armor Store (2 Items)");
-  std::string record = RecordOf(folder.Read("LEV1.CTY"), 1);
-  EXPECT_EQ(TextAt(record, 488), "ENDDEF");  // the name line is taken whatever it holds
-  EXPECT_EQ(TextAt(record, 521 + 41), "Cap");
-  EXPECT_EQ(Byte(record, 1876), 0);
+  std::string record = RecordOf(run.folder().Read("LEV1.CTY"), 1);
+  EXPECT_EQ(TextAt(record, kArmor.StoreName()), "ENDDEF");  // the name line is taken whatever it holds
+  EXPECT_EQ(TextAt(record, kArmor.ItemName(2)), "Cap");
+  EXPECT_EQ(Byte(record, kHasBank), 0);
 }
 
 TEST(CityBlockTest, TwoBlocksForOneStoreMerge) {
-  ScratchFolder folder;
-  CompileRun run = CompileSource(folder,
+  CompileRun run = Compile(
                                  "DEFCITY 1\r\nARMOR\r\nFirst\r\nITEM 1 Helm 1 1\r\nITEM 2 Boots 2 2\r\nENDITEM\r\n"
                                  "ARMOR\r\nSecond\r\nITEM 2 Shield 3 3\r\nENDITEM\r\nENDDEF\r\nHALT\r\n");
   EXPECT_EQ(run.Row(kFirst), "    City Has Armor Store (2 Items)");
   EXPECT_EQ(run.Row(kFirst + 1), "    City Has Armor Store (2 Items)");
-  std::string record = RecordOf(folder.Read("LEV1.CTY"), 1);
-  EXPECT_EQ(TextAt(record, 488), "Second");
-  EXPECT_EQ(TextAt(record, 521), "Helm");
-  EXPECT_EQ(TextAt(record, 521 + 41), "Shield");
-  EXPECT_EQ(NumberAt(record, 890, 4), 1u);
-  EXPECT_EQ(NumberAt(record, 894, 4), 3u);
+  std::string record = RecordOf(run.folder().Read("LEV1.CTY"), 1);
+  EXPECT_EQ(TextAt(record, kArmor.StoreName()), "Second");
+  EXPECT_EQ(TextAt(record, kArmor.ItemName(1)), "Helm");
+  EXPECT_EQ(TextAt(record, kArmor.ItemName(2)), "Shield");
+  EXPECT_EQ(NumberAt(record, kArmor.Value1(1), 4), 1u);
+  EXPECT_EQ(NumberAt(record, kArmor.Value1(2), 4), 3u);
 }
 
 TEST(CityBlockTest, ItemWordsAreTrimmedAndUnderscoresBecomeBlanks) {
-  ScratchFolder folder;
-  CompileRun run = CompileSource(folder,
+  CompileRun run = Compile(
                                  "DEFCITY 1\r\nMAGIC\r\nM\r\n  ITEM\t4   Staff_of__Ages  $10   +7 -1 ignored\r\n"
                                  "ITEM 5\r\nITEM 6 " + std::string(45, 'n') + " x 1.5\r\nENDITEM\r\nENDDEF\r\nHALT\r\n");
   ASSERT_EQ(run.exit_code, 0);
-  std::string record = RecordOf(folder.Read("LEV1.CTY"), 1);
-  EXPECT_EQ(TextAt(record, 55 + 3 * 41), "Staff of  Ages");
-  EXPECT_EQ(NumberAt(record, 424 + 3 * 4, 4), 16u);
-  EXPECT_EQ(Byte(record, 460 + 3), 7);
-  EXPECT_EQ(NumberAt(record, 469 + 3 * 2, 2), 0xFFFFu);
-  EXPECT_EQ(TextAt(record, 55 + 4 * 41), "");
-  EXPECT_EQ(NumberAt(record, 424 + 4 * 4, 4), 0u);
-  EXPECT_EQ(TextAt(record, 55 + 5 * 41), std::string(40, 'n'));
-  EXPECT_EQ(NumberAt(record, 424 + 5 * 4, 4), 0u);
-  EXPECT_EQ(Byte(record, 460 + 5), 0);
+  std::string record = RecordOf(run.folder().Read("LEV1.CTY"), 1);
+  EXPECT_EQ(TextAt(record, kMagic.ItemName(4)), "Staff of  Ages");
+  EXPECT_EQ(NumberAt(record, kMagic.Value1(4), 4), 16u);
+  EXPECT_EQ(Byte(record, kMagic.Value2(4)), 7);
+  EXPECT_EQ(NumberAt(record, kMagic.Value3(4), 2), 0xFFFFu);
+  EXPECT_EQ(TextAt(record, kMagic.ItemName(5)), "");
+  EXPECT_EQ(NumberAt(record, kMagic.Value1(5), 4), 0u);
+  EXPECT_EQ(TextAt(record, kMagic.ItemName(6)), std::string(40, 'n'));
+  EXPECT_EQ(NumberAt(record, kMagic.Value1(6), 4), 0u);
+  EXPECT_EQ(Byte(record, kMagic.Value2(6)), 0);
 }
 
 TEST(CityBlockTest, ASlotOutsideOneToNineWritesNothingAndIsReported) {
@@ -201,14 +191,13 @@ TEST(CityBlockTest, ASlotOutsideOneToNineWritesNothingAndIsReported) {
 }
 
 TEST(CityBlockTest, TheBarLineIsCutTo255Characters) {
-  ScratchFolder folder;
   const std::string bar = std::string(237, 'b') + "END";
-  CompileRun run = CompileSource(folder, "DEFCITY 1\r\nBAR\r\n" + bar + "\r\nENDDEF\r\nHALT\r\n");
+  CompileRun run = Compile("DEFCITY 1\r\nBAR\r\n" + bar + "\r\nENDDEF\r\nHALT\r\n");
   std::string shown;
   for (int row = kFirst; row < kFirst + 4; ++row) shown += run.Row(row);
   // 18 characters before the name leave room for 237 of its characters: no ")".
   EXPECT_EQ(shown, "    City Has Bar (" + std::string(237, 'b'));
-  EXPECT_EQ(TextAt(RecordOf(folder.Read("LEV1.CTY"), 1), 1878), std::string(20, 'b'));
+  EXPECT_EQ(TextAt(RecordOf(run.folder().Read("LEV1.CTY"), 1), kBarName), std::string(20, 'b'));
 }
 
 TEST(CityBlockTest, LineNumbersCountEveryLineOfTheBlock) {
@@ -240,14 +229,13 @@ void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
 class CityEndTest : public testing::TestWithParam<EndCase> {};
 
 TEST_P(CityEndTest, StopsWithItsMessageAndLeavesTheFileUntouched) {
-  ScratchFolder folder;
-  CompileRun run = CompileSource(folder, GetParam().source);
+  CompileRun run = Compile(GetParam().source);
   EXPECT_EQ(run.exit_code, 1);
   const int row = run.screen->console().row() - 1;
   EXPECT_EQ(run.Row(row), GetParam().message);
   EXPECT_EQ(run.At(1, row).attr.color, kLightRed);
   EXPECT_EQ(run.screen->console().attr().color, GetParam().color_left);
-  EXPECT_FALSE(folder.Exists("LEV1.CTY"));
+  EXPECT_FALSE(run.folder().Exists("LEV1.CTY"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -266,8 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<EndCase>& info) { return info.param.name; });
 
 TEST(CityBlockTest, ANameOnTheLastLineIsEmpty) {
-  ScratchFolder folder;
-  CompileRun run = CompileSource(folder, "DEFCITY 7\r\nNAME\r\n");
+  CompileRun run = Compile("DEFCITY 7\r\nNAME\r\n");
   EXPECT_EQ(run.Row(kFirst), kBullet + " Defining City #7, \"\"");
   EXPECT_EQ(run.Row(kFirst + 1), kBullet + " EOF without ENDDEF or DEFMAP");
 }

@@ -11,6 +11,7 @@
 namespace vell {
 namespace {
 
+using test::Compile;
 using test::CompileRun;
 using test::CompileSource;
 using test::RecordOf;
@@ -22,10 +23,9 @@ std::string City(int number, const std::string& name) {
 }
 
 TEST(CityFileTest, OnlyCityThreeIntoNoFile) {
-  ScratchFolder folder;
-  CompileRun run = CompileSource(folder, City(3, "Third") + "HALT\r\n");
+  CompileRun run = Compile(City(3, "Third") + "HALT\r\n");
   ASSERT_EQ(run.exit_code, 0);
-  std::string file = folder.Read("LEV1.CTY");
+  std::string file = run.folder().Read("LEV1.CTY");
   ASSERT_EQ(file.size(), 7596u);
   EXPECT_EQ(file.substr(0, 5697), std::string(5697, '\0'));
   EXPECT_EQ(TextAt(file, 5697), "Third");
@@ -46,19 +46,17 @@ TEST(CityFileTest, CityTwoIntoACompleteFileChangesOnlyItsRecord) {
 }
 
 TEST(CityFileTest, TheLaterOfTwoBlocksForOneCityStays) {
-  ScratchFolder folder;
-  CompileRun run = CompileSource(folder, City(5, "First") + City(5, "Second") + "HALT\r\n");
+  CompileRun run = Compile(City(5, "First") + City(5, "Second") + "HALT\r\n");
   ASSERT_EQ(run.exit_code, 0);
-  std::string file = folder.Read("LEV1.CTY");
+  std::string file = run.folder().Read("LEV1.CTY");
   ASSERT_EQ(file.size(), 6u * 1899u);
   EXPECT_EQ(TextAt(RecordOf(file, 5), 0), "Second");
 }
 
 TEST(CityFileTest, BlockNumbersPickTheSlot) {
-  ScratchFolder folder;
-  CompileRun run = CompileSource(folder, "DEFCITY $9\r\nENDDEF\r\nDEFCITY 4 ; harbour\r\nNAME\r\nZero\r\nENDDEF\r\nHALT\r\n");
+  CompileRun run = Compile("DEFCITY $9\r\nENDDEF\r\nDEFCITY 4 ; harbour\r\nNAME\r\nZero\r\nENDDEF\r\nHALT\r\n");
   ASSERT_EQ(run.exit_code, 0);
-  std::string file = folder.Read("LEV1.CTY");
+  std::string file = run.folder().Read("LEV1.CTY");
   ASSERT_EQ(file.size(), 10u * 1899u);
   EXPECT_EQ(TextAt(RecordOf(file, 0), 0), "Zero");
   EXPECT_EQ(RecordOf(file, 4), std::string(1899, '\0'));
@@ -87,10 +85,9 @@ TEST(CityFileTest, AWriteThatFailsIsAFatalError) {
 }
 
 TEST(CityFileTest, RecordsOfEarlierBlocksStayWhenALaterOneFails) {
-  ScratchFolder folder;
-  CompileRun run = CompileSource(folder, City(1, "Kept") + "DEFCITY 2\r\nNAME\r\nLost\r\n");
+  CompileRun run = Compile(City(1, "Kept") + "DEFCITY 2\r\nNAME\r\nLost\r\n");
   EXPECT_EQ(run.exit_code, 1);
-  std::string file = folder.Read("LEV1.CTY");
+  std::string file = run.folder().Read("LEV1.CTY");
   ASSERT_EQ(file.size(), 2u * 1899u);
   EXPECT_EQ(TextAt(RecordOf(file, 1), 0), "Kept");
 }

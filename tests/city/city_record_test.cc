@@ -13,6 +13,7 @@ namespace vell {
 namespace {
 
 using test::Byte;
+using test::Compile;
 using test::CompileRun;
 using test::CompileSource;
 using test::NumberAt;
@@ -20,9 +21,7 @@ using test::RecordOf;
 using test::ScratchFolder;
 using test::TextAt;
 
-// Offsets of the layout, written out here once more.
-constexpr size_t kMagic = 21, kArmor = 487, kWeapon = 944, kEquip = 1401;
-constexpr size_t kStoreName = 1, kReserved = 32, kItemName = 34, kValue1 = 403, kValue2 = 439;
+using namespace test::city_offsets;
 
 const std::string kOldHarbor =
     "DEFCITY 2\r\n"
@@ -49,53 +48,51 @@ void PutNumber(std::string& record, size_t offset, size_t size, uint32_t value) 
 }
 
 TEST(CityRecordTest, TheOldHarborExampleByteForByte) {
-  ScratchFolder folder;
-  CompileRun run = CompileSource(folder, kOldHarbor);
+  CompileRun run = Compile(kOldHarbor);
   ASSERT_EQ(run.exit_code, 0);
-  std::string file = folder.Read("LEV1.CTY");
+  std::string file = run.folder().Read("LEV1.CTY");
   ASSERT_EQ(file.size(), 3u * 1899u);
 
   std::string expected(1899, '\0');
   PutText(expected, 0, "Old Harbor");
-  expected[487] = 1;
-  PutText(expected, 488, "The Iron Shield");
-  PutText(expected, 521, "Leather Armor");
-  PutText(expected, 521 + 41, "Chain Mail");
-  PutNumber(expected, 890, 4, 40);
-  PutNumber(expected, 894, 4, 250);
-  PutNumber(expected, 926, 2, 2);
-  PutNumber(expected, 928, 2, 5);
-  expected[1876] = 1;
-  expected[1877] = 1;
-  PutText(expected, 1878, "The Salty Dog");
+  expected[kArmor.HasStore()] = 1;
+  PutText(expected, kArmor.StoreName(), "The Iron Shield");
+  PutText(expected, kArmor.ItemName(1), "Leather Armor");
+  PutText(expected, kArmor.ItemName(2), "Chain Mail");
+  PutNumber(expected, kArmor.Value1(1), 4, 40);
+  PutNumber(expected, kArmor.Value1(2), 4, 250);
+  PutNumber(expected, kArmor.Value2(1), 2, 2);
+  PutNumber(expected, kArmor.Value2(2), 2, 5);
+  expected[kHasBank] = 1;
+  expected[kHasBar] = 1;
+  PutText(expected, kBarName, "The Salty Dog");
   EXPECT_EQ(RecordOf(file, 2), expected);
 }
 
 TEST(CityRecordTest, ValuesKeepTheLowBitsOfTheirEntries) {
-  ScratchFolder folder;
-  CompileRun run = CompileSource(folder,
+  CompileRun run = Compile(
                                  "DEFCITY 0\r\n"
                                  "MAGIC\r\nM\r\nITEM 9 Orb 300 300 70000\r\nITEM 1 Wand -1 -5 -5\r\nENDITEM\r\n"
                                  "EQUIP\r\nE\r\nITEM 4 Rope 2147483647 70000 $FFFB\r\nENDITEM\r\n"
                                  "WEAPON\r\nW\r\nITEM 3 Axe -2147483648 -5 99\r\nENDITEM\r\n"
                                  "ENDDEF\r\nHALT\r\n");
   ASSERT_EQ(run.exit_code, 0);
-  std::string record = RecordOf(folder.Read("LEV1.CTY"), 0);
-  // Magic: Value2 of 8 bits at 460, Value3 of 16 bits at 469.
-  EXPECT_EQ(NumberAt(record, kMagic + kValue1 + 8 * 4, 4), 300u);
-  EXPECT_EQ(Byte(record, kMagic + kValue2 + 8), 44);
-  EXPECT_EQ(NumberAt(record, kMagic + 448 + 8 * 2, 2), 4464u);
-  EXPECT_EQ(NumberAt(record, kMagic + kValue1, 4), 0xFFFFFFFFu);
-  EXPECT_EQ(Byte(record, kMagic + kValue2), 0xFB);
-  EXPECT_EQ(NumberAt(record, kMagic + 448, 2), 0xFFFBu);
-  // Equipment: Value2 of 16 bits at 1840, Value3 at 1858.
-  EXPECT_EQ(NumberAt(record, 1804 + 3 * 4, 4), 2147483647u);
-  EXPECT_EQ(NumberAt(record, 1840 + 3 * 2, 2), 4464u);
-  EXPECT_EQ(NumberAt(record, 1858 + 3 * 2, 2), 0xFFFBu);
-  // Weapon: Value2 of 16 bits at 1383; no Value3, the sixth word is ignored.
-  EXPECT_EQ(NumberAt(record, 1347 + 2 * 4, 4), 0x80000000u);
-  EXPECT_EQ(NumberAt(record, 1383 + 2 * 2, 2), 0xFFFBu);
-  EXPECT_EQ(TextAt(record, kWeapon + kItemName + 2 * 41), "Axe");
+  std::string record = RecordOf(run.folder().Read("LEV1.CTY"), 0);
+  // Magic: Value2 of 8 bits, Value3 of 16 bits.
+  EXPECT_EQ(NumberAt(record, kMagic.Value1(9), 4), 300u);
+  EXPECT_EQ(Byte(record, kMagic.Value2(9)), 44);
+  EXPECT_EQ(NumberAt(record, kMagic.Value3(9), 2), 4464u);
+  EXPECT_EQ(NumberAt(record, kMagic.Value1(1), 4), 0xFFFFFFFFu);
+  EXPECT_EQ(Byte(record, kMagic.Value2(1)), 0xFB);
+  EXPECT_EQ(NumberAt(record, kMagic.Value3(1), 2), 0xFFFBu);
+  // Equipment: Value2 and Value3 of 16 bits.
+  EXPECT_EQ(NumberAt(record, kEquip.Value1(4), 4), 2147483647u);
+  EXPECT_EQ(NumberAt(record, kEquip.Value2(4), 2), 4464u);
+  EXPECT_EQ(NumberAt(record, kEquip.Value3(4), 2), 0xFFFBu);
+  // Weapon: Value2 of 16 bits; no Value3, the sixth word is ignored.
+  EXPECT_EQ(NumberAt(record, kWeapon.Value1(3), 4), 0x80000000u);
+  EXPECT_EQ(NumberAt(record, kWeapon.Value2(3), 2), 0xFFFBu);
+  EXPECT_EQ(TextAt(record, kWeapon.ItemName(3)), "Axe");
 }
 
 TEST(CityRecordTest, AWeaponItemsSixthWordWritesNothing) {
@@ -104,65 +101,62 @@ TEST(CityRecordTest, AWeaponItemsSixthWordWritesNothing) {
       folder, "DEFCITY 0\r\nWEAPON\r\nW\r\nITEM 9 Axe 1 2 77 88\r\nENDITEM\r\nENDDEF\r\nHALT\r\n");
   ASSERT_EQ(run.exit_code, 0);
   std::string record = RecordOf(folder.Read("LEV1.CTY"), 0);
-  EXPECT_EQ(NumberAt(record, 1383 + 8 * 2, 2), 2u);
-  EXPECT_EQ(record.substr(kEquip), std::string(1899 - kEquip, '\0'));
+  EXPECT_EQ(NumberAt(record, kWeapon.Value2(9), 2), 2u);
+  EXPECT_EQ(record.substr(kEquip.at), std::string(kRecordSize - kEquip.at, '\0'));
 }
 
 TEST(CityRecordTest, ClearingKeepsTheCharactersOfEarlierTexts) {
-  ScratchFolder folder;
-  CompileRun run = CompileSource(folder,
+  CompileRun run = Compile(
                                  "DEFCITY 1\r\nNAME\r\nRiverford\r\n"
                                  "MAGIC\r\nThe Grand Emporium\r\nITEM 1 Long_Sword 1 2 3\r\nENDITEM\r\n"
                                  "BAR\r\n  The Rusty Nail  \r\nENDDEF\r\n"
                                  "DEFCITY 2\r\nNAME\r\nAsh\r\nMAGIC\r\nOrbs\r\nITEM 1 Axe\r\nENDITEM\r\nENDDEF\r\n"
                                  "HALT\r\n");
   ASSERT_EQ(run.exit_code, 0);
-  std::string second = RecordOf(folder.Read("LEV1.CTY"), 2);
+  std::string second = RecordOf(run.folder().Read("LEV1.CTY"), 2);
   EXPECT_EQ(TextAt(second, 0), "Ash");
   EXPECT_EQ(second.substr(4, 6), "erford");  // positions 4 to 9 of the name
-  EXPECT_EQ(TextAt(second, kMagic + kStoreName), "Orbs");
-  EXPECT_EQ(second.substr(kMagic + kStoreName + 1 + 4, 14), "Grand Emporium");
-  EXPECT_EQ(TextAt(second, kMagic + kItemName), "Axe");
-  EXPECT_EQ(second.substr(kMagic + kItemName + 1 + 3, 7), "g Sword");
-  EXPECT_EQ(NumberAt(second, kMagic + kValue1, 4), 0u);
+  EXPECT_EQ(TextAt(second, kMagic.StoreName()), "Orbs");
+  EXPECT_EQ(second.substr(kMagic.StoreName() + 1 + 4, 14), "Grand Emporium");
+  EXPECT_EQ(TextAt(second, kMagic.ItemName(1)), "Axe");
+  EXPECT_EQ(second.substr(kMagic.ItemName(1) + 1 + 3, 7), "g Sword");
+  EXPECT_EQ(NumberAt(second, kMagic.Value1(1), 4), 0u);
   // No "BAR": HasBar 0, and BarName still the first city's.
-  EXPECT_EQ(Byte(second, 1877), 0);
-  EXPECT_EQ(TextAt(second, 1878), "The Rusty Nail");
+  EXPECT_EQ(Byte(second, kHasBar), 0);
+  EXPECT_EQ(TextAt(second, kBarName), "The Rusty Nail");
 }
 
 TEST(CityRecordTest, AFlagSetByAnEarlierCityIsCleared) {
-  ScratchFolder folder;
-  CompileRun run = CompileSource(folder,
+  CompileRun run = Compile(
                                  "DEFCITY 1\r\nBANK\r\nARMOR\r\nA\r\nITEM 5 Helm 9 9\r\nENDITEM\r\nENDDEF\r\n"
                                  "DEFCITY 2\r\nENDDEF\r\nHALT\r\n");
   ASSERT_EQ(run.exit_code, 0);
-  std::string second = RecordOf(folder.Read("LEV1.CTY"), 2);
-  EXPECT_EQ(Byte(second, 1876), 0);
-  EXPECT_EQ(Byte(second, kArmor), 0);
-  EXPECT_EQ(TextAt(second, kArmor + kStoreName), "");
-  EXPECT_EQ(TextAt(second, kArmor + kItemName + 4 * 41), "");
-  EXPECT_EQ(second.substr(kArmor + kItemName + 4 * 41 + 1, 4), "Helm");
-  EXPECT_EQ(NumberAt(second, kArmor + kValue1 + 4 * 4, 4), 0u);
-  EXPECT_EQ(NumberAt(second, kArmor + kValue2 + 4 * 2, 2), 0u);
+  std::string second = RecordOf(run.folder().Read("LEV1.CTY"), 2);
+  EXPECT_EQ(Byte(second, kHasBank), 0);
+  EXPECT_EQ(Byte(second, kArmor.HasStore()), 0);
+  EXPECT_EQ(TextAt(second, kArmor.StoreName()), "");
+  EXPECT_EQ(TextAt(second, kArmor.ItemName(5)), "");
+  EXPECT_EQ(second.substr(kArmor.ItemName(5) + 1, 4), "Helm");
+  EXPECT_EQ(NumberAt(second, kArmor.Value1(5), 4), 0u);
+  EXPECT_EQ(NumberAt(second, kArmor.Value2(5), 2), 0u);
 }
 
 TEST(CityRecordTest, ReservedIsAlwaysZero) {
-  ScratchFolder folder;
   std::string source;
   for (int city = 0; city < 10; ++city) {
     source += "DEFCITY " + std::to_string(city) +
               "\r\nMAGIC\r\nm\r\nENDITEM\r\nARMOR\r\na\r\nENDITEM\r\nWEAPON\r\nw\r\nENDITEM\r\n"
               "EQUIP\r\ne\r\nENDITEM\r\nENDDEF\r\n";
   }
-  CompileRun run = CompileSource(folder, source + "HALT\r\n");
+  CompileRun run = Compile(source + "HALT\r\n");
   ASSERT_EQ(run.exit_code, 0);
-  std::string file = folder.Read("LEV1.CTY");
+  std::string file = run.folder().Read("LEV1.CTY");
   ASSERT_EQ(file.size(), 18990u);
   for (int city = 0; city < 10; ++city) {
     std::string record = RecordOf(file, city);
-    for (size_t store : {kMagic, kArmor, kWeapon, kEquip}) {
-      EXPECT_EQ(Byte(record, store), 1);
-      EXPECT_EQ(NumberAt(record, store + kReserved, 2), 0u) << city << " " << store;
+    for (const Store& store : {kMagic, kArmor, kWeapon, kEquip}) {
+      EXPECT_EQ(Byte(record, store.HasStore()), 1);
+      EXPECT_EQ(NumberAt(record, store.Reserved(), 2), 0u) << city << " " << store.at;
     }
   }
 }
@@ -174,11 +168,11 @@ TEST(CityRecordTest, LongTextsKeepTheirFirstCharacters) {
   record.SetItem(StoreKind::kArmor, 9, std::string(45, 'i'), 1, 2, 3);
   record.SetBar(std::string(30, 'b'));
   const std::string bytes(record.bytes().begin(), record.bytes().end());
-  EXPECT_EQ(TextAt(bytes, 0), std::string(20, 'n'));
-  EXPECT_EQ(TextAt(bytes, kEquip + kStoreName), std::string(30, 's'));
-  EXPECT_EQ(TextAt(bytes, kArmor + kItemName + 8 * 41), std::string(40, 'i'));
-  EXPECT_EQ(Byte(bytes, kArmor + kValue1), 0);  // slot 9's name stays within its 41 bytes
-  EXPECT_EQ(TextAt(bytes, 1878), std::string(20, 'b'));
+  EXPECT_EQ(TextAt(bytes, kCityName), std::string(20, 'n'));
+  EXPECT_EQ(TextAt(bytes, kEquip.StoreName()), std::string(30, 's'));
+  EXPECT_EQ(TextAt(bytes, kArmor.ItemName(9)), std::string(40, 'i'));
+  EXPECT_EQ(Byte(bytes, kArmor.Value1(1)), 0);  // slot 9's name stays within its 41 bytes
+  EXPECT_EQ(TextAt(bytes, kBarName), std::string(20, 'b'));
   EXPECT_EQ(record.CityName(), std::string(20, 'n'));
 }
 

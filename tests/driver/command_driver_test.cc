@@ -12,17 +12,16 @@ namespace vell {
 namespace {
 
 using test::CompileIn;
+using test::Compile;
 using test::CompileRun;
 using test::CompileSource;
-using test::kBannerRows;
 using test::ScratchFolder;
 
-const std::string kBullet = "\u25A0";
-const int kFirstMessageRow = kBannerRows + 1;
+using test::kBullet;
+using test::kFirstMessageRow;
 
 TEST(CommandDriverTest, ShowsTheBannerInLightMagenta) {
-  ScratchFolder folder;
-  CompileRun run = CompileSource(folder, "HALT\r\n");
+  CompileRun run = Compile("HALT\r\n");
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.Row(1), "");
   EXPECT_EQ(run.Row(2), " " + kBullet + " Vellmarch - MAP Compiler; Version 1.00 (beta)");
@@ -68,8 +67,7 @@ TEST(CommandDriverTest, AMapSourceInAnotherFolderKeepsTheFolderName) {
 
 TEST(CommandDriverTest, HaltEndsTheRunAtOnceWithNothingPrinted) {
   for (const char* source : {"HALT", "HALT now\r\nbogus\r\n", "  halt", "Halt;"}) {
-    ScratchFolder folder;
-    CompileRun run = CompileSource(folder, source);
+    CompileRun run = Compile(source);
     EXPECT_EQ(run.exit_code, 0) << source;
     EXPECT_EQ(run.Row(kFirstMessageRow), "") << source;
     EXPECT_EQ(run.screen->console().row(), kFirstMessageRow) << source;
@@ -88,8 +86,7 @@ class DriverStopTest : public testing::TestWithParam<StopCase> {};
 // Each stop's message is the last line shown, in the colour the output before it left
 // (light magenta, while no block has run), and the run exits with 1.
 TEST_P(DriverStopTest, StopsWithItsMessage) {
-  ScratchFolder folder;
-  CompileRun run = CompileSource(folder, GetParam().source);
+  CompileRun run = Compile(GetParam().source);
   EXPECT_EQ(run.exit_code, 1);
   int row = run.screen->console().row() - 1;
   EXPECT_EQ(run.Row(row), GetParam().message);
@@ -125,8 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<StopCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(CommandDriverTest, StopMessagesKeepTheColourTheOutputLeft) {
-  ScratchFolder folder;
-  CompileRun run = CompileSource(folder, "bogus\r\n");
+  CompileRun run = Compile("bogus\r\n");
   EXPECT_EQ(run.At(1, kFirstMessageRow).attr.color, kLightMagenta);
 }
 
@@ -141,13 +137,8 @@ TEST(CommandDriverTest, ALineTooLongIsReadAsItsFirst255Characters) {
 }
 
 TEST(CommandDriverTest, ShowsTheAreaHeaderBeforeASubArea) {
-  ScratchFolder folder;
-  CompileRun run = CompileSource(folder, "  defsubmap   3  \r\n");
-  const std::string separator = [] {
-    std::string s;
-    for (int i = 0; i < 78; ++i) s += "\u2500";
-    return s;
-  }();
+  CompileRun run = Compile("  defsubmap   3  \r\n");
+  const std::string& separator = test::kSeparator;
   EXPECT_EQ(run.Row(kFirstMessageRow), separator);
   EXPECT_EQ(run.Row(kFirstMessageRow + 1), kBullet + " Defining Sub-Area #3");
   EXPECT_EQ(run.Row(kFirstMessageRow + 2), separator);
@@ -159,8 +150,7 @@ TEST(CommandDriverTest, ShowsTheAreaHeaderBeforeASubArea) {
 
 TEST(CommandDriverTest, BlockNumbersAcceptEveryNumberForm) {
   for (const char* line : {"DEFSUBMAP +3", "DEFSUBMAP $3", "DEFSUBMAP 3;", "DEFSUBMAP\t003"}) {
-    ScratchFolder folder;
-    CompileRun run = CompileSource(folder, std::string(line) + "\r\n");
+    CompileRun run = Compile(std::string(line) + "\r\n");
     EXPECT_EQ(run.Row(kFirstMessageRow + 1), kBullet + " Defining Sub-Area #3") << line;
   }
 }

@@ -124,8 +124,7 @@ TEST(AreaLogTest, ShowsHeadersCitiesAndCompletionWithoutTheProgressLine) {
   folder.Write("LEV1.MAP", "DEFSUBMAP 1\r\n" + GridWith(12, 57, '4') + "DEFMAP\r\n" + Grid());
   test::LoggedRun run = RunLogged({"lev1"}, folder.path());
   EXPECT_EQ(run.exit_code, 0);
-  std::string separator;
-  for (int i = 0; i < 78; ++i) separator += "\u2500";
+  const std::string& separator = test::kSeparator;
   const std::string expected_tail = separator + "\n\u25A0 Defining Sub-Area #1\n" + separator +
                                     "\n\u25A0 City 4 located at 12,57.\n" + separator +
                                     "\n\u25A0 Defining Main-Area\n" + separator +

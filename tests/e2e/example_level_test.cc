@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/compile_run.h"
+#include "support/example_level.h"
 #include "support/expected_glyphs.h"
 #include "support/record_bytes.h"
 #include "support/run_binary.h"
@@ -17,12 +18,11 @@ namespace vell {
 namespace {
 
 using test::Byte;
+using test::ExampleSource;
 using test::NumberAt;
 using test::RecordOf;
 using test::ScratchFolder;
 using test::TextAt;
-
-std::string ExampleSource() { return test::ReadFile(std::filesystem::path(VELL_EXAMPLES_DIR) / "LEV1.MAP"); }
 
 std::vector<std::string> LinesOf(const std::string& source) {
   std::vector<std::string> lines;
@@ -85,9 +85,8 @@ TEST_F(ExampleLevelTest, TheDrawingsUseEveryGlyphOfTheTable) {
 TEST_F(ExampleLevelTest, CompilesTheWholeLevelInLogMode) {
   test::LoggedRun run = test::RunLogged({"lev1"}, folder_.path());
   EXPECT_EQ(run.exit_code, 0);
-  std::string separator;
-  for (int i = 0; i < 78; ++i) separator += "\u2500";
-  const std::string b = "\u25A0";
+  const std::string& separator = test::kSeparator;
+  const std::string& b = test::kBullet;
   const std::string expected =
       "\n " + b + " Vellmarch - MAP Compiler; Version 1.00 (beta)\n " + b +
       " Copyright (C) 2026 The vellmake developers\n\n" +

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "runtime/virtual_screen.h"
 #include "support/compile_run.h"
+#include "support/example_level.h"
+#include "support/map_text.h"
 #include "support/run_binary.h"
 #include "support/scratch.h"
 #include "view/text_view.h"
@@ -25,7 +28,7 @@ LoggedRun View(const ScratchFolder& folder, const std::vector<std::string>& argu
 class VellviewTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder_.Write("LEV1.MAP", test::ReadFile(std::filesystem::path(VELL_EXAMPLES_DIR) / "LEV1.MAP"));
+    folder_.Write("LEV1.MAP", test::ExampleSource());
     ASSERT_EQ(test::RunLogged({"lev1"}, folder_.path()).exit_code, 0);
   }
   ScratchFolder folder_;
@@ -108,8 +111,32 @@ TEST_F(VellviewTest, WritesPngsAndNamesThem) {
 TEST_F(VellviewTest, TheJsonDocumentIsOneDocument) {
   LoggedRun run = View(folder_, {"--json", "--city", "1", "lev1"});
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_TRUE(run.output.starts_with("{\n  \"Level\": \"LEV1\",\n  \"Cities\": [\n")) << run.output;
-  EXPECT_TRUE(run.output.ends_with("\"SubAreas\": [],\n  \"MainArea\": null\n}\n"));
+  // The whole output parses as one document, and nothing follows it.
+  const nlohmann::json document = nlohmann::json::parse(run.output);
+  EXPECT_EQ(document["Level"], "LEV1");
+  ASSERT_EQ(document["Cities"].size(), 1u);
+  EXPECT_EQ(document["Cities"][0]["CityNumber"], 1);
+  EXPECT_EQ(document["Cities"][0]["CityName"], "Old Harbor");
+  EXPECT_EQ(document["Cities"][0]["ArmorStore"]["Items"][0]["ItemName"], "Leather Armor");
+  EXPECT_TRUE(document["SubAreas"].empty());
+  EXPECT_TRUE(document["MainArea"].is_null());
+  EXPECT_TRUE(run.output.ends_with("}\n"));
+}
+
+TEST_F(VellviewTest, ASubAreaTheFileDoesNotHoldIsNamed) {
+  // Only sub-area 2 written: record 1 is zero bytes, record 3 is not there at all.
+  ScratchFolder folder;
+  folder.Write("LEV1.MAP", "DEFSUBMAP 2\r\n" + test::Grid() + "HALT\r\n");
+  ASSERT_EQ(test::RunLogged({"lev1"}, folder.path()).exit_code, 0);
+  for (const char* area : {"1", "3"}) {
+    LoggedRun run = View(folder, {"--area", area, "lev1"});
+    EXPECT_EQ(run.exit_code, 1) << area;
+    EXPECT_EQ(run.errors, std::string("vellview: LEV1.SUB holds no sub-area ") + area + "\n");
+  }
+  EXPECT_EQ(View(folder, {"--area", "2", "lev1"}).exit_code, 0);
+  LoggedRun main = View(folder, {"--area", "main", "lev1"});
+  EXPECT_EQ(main.exit_code, 1);
+  EXPECT_EQ(main.errors, "vellview: LEV1.MOD does not exist\n");
 }
 
 TEST_F(VellviewTest, InATerminalItEndsOnTheScreenItsModelHolds) {

@@ -1,6 +1,8 @@
 #include "runtime/terminal_renderer.h"
 
 #include <fcntl.h>
+#include <pty.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -194,6 +196,29 @@ TEST(TerminalRendererTest, FinishRestoresTheDefaultColours) {
   rendered.console().Finish();
   std::string sent = rendered.Sent();
   EXPECT_EQ(sent.substr(sent.size() - 4), "\x1b[0m");
+}
+
+TEST(TerminalSizeTest, ATerminalThatReportsNoSizeIsEightyByTwentyFive) {
+  int master = -1;
+  int terminal = -1;
+  winsize none = {};  // a pseudo-terminal whose size was never set reports 0 by 0
+  ASSERT_EQ(openpty(&master, &terminal, nullptr, nullptr, &none), 0);
+  EXPECT_EQ(TerminalWidth(terminal), 80);
+  EXPECT_EQ(TerminalHeight(terminal), 25);
+  winsize size = {};
+  size.ws_col = 132;
+  size.ws_row = 43;
+  ASSERT_EQ(ioctl(terminal, TIOCSWINSZ, &size), 0);
+  EXPECT_EQ(TerminalWidth(terminal), 132);
+  EXPECT_EQ(TerminalHeight(terminal), 43);
+  close(master);
+  close(terminal);
+  int pipe_ends[2];
+  ASSERT_EQ(pipe(pipe_ends), 0);  // no terminal at all
+  EXPECT_EQ(TerminalWidth(pipe_ends[1]), 80);
+  EXPECT_EQ(TerminalHeight(pipe_ends[1]), 25);
+  close(pipe_ends[0]);
+  close(pipe_ends[1]);
 }
 
 TEST(TerminalRendererTest, AWriteThatFailsIsAFatalConsoleError) {

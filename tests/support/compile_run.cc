@@ -17,4 +17,11 @@ CompileRun CompileSource(const ScratchFolder& folder, const std::string& map_sou
   return CompileIn(folder);
 }
 
+CompileRun Compile(const std::string& map_source) {
+  ScratchFolder folder;
+  CompileRun run = CompileSource(folder, map_source);
+  run.own_folder.emplace(std::move(folder));
+  return run;
+}
+
 }  // namespace vell::test

@@ -2,11 +2,13 @@
 #define VELL_TESTS_SUPPORT_COMPILE_RUN_H_
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "runtime/virtual_screen.h"
 #include "support/scratch.h"
+#include "support/screen_text.h"
 
 namespace vell::test {
 
@@ -15,9 +17,13 @@ namespace vell::test {
 struct CompileRun {
   int exit_code = -1;
   std::unique_ptr<VirtualScreen> screen;
+  // The folder the run compiled in, when the run has one of its own (Compile).
+  std::optional<ScratchFolder> own_folder;
 
   std::string Row(int row) const { return screen->RowText(row); }
   const Cell& At(int column, int row) const { return screen->console().At(column, row); }
+  const Console& console() const { return screen->console(); }
+  const ScratchFolder& folder() const { return *own_folder; }
 };
 
 CompileRun CompileIn(const ScratchFolder& folder, const std::vector<std::string>& arguments = {"LEV1"},
@@ -26,8 +32,9 @@ CompileRun CompileIn(const ScratchFolder& folder, const std::vector<std::string>
 // Writes `map_source` as LEV1.MAP into `folder` and compiles it.
 CompileRun CompileSource(const ScratchFolder& folder, const std::string& map_source);
 
-// The screen rows the banner takes; a run's first message is on the row after them.
-inline constexpr int kBannerRows = 4;
+// Compiles `map_source` as LEV1.MAP in a fresh folder of its own, which lives as long as
+// the run: run.folder() holds the files it wrote.
+CompileRun Compile(const std::string& map_source);
 
 }  // namespace vell::test
 

@@ -14,6 +14,8 @@ class ScratchFolder {
   ~ScratchFolder();
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
+  ScratchFolder(ScratchFolder&& other) noexcept;
+  ScratchFolder& operator=(ScratchFolder&& other) noexcept;
 
   const std::filesystem::path& path() const { return path_; }
   std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
@@ -23,6 +25,7 @@ class ScratchFolder {
   bool Exists(std::string_view name) const;
 
  private:
+  void Remove();
   std::filesystem::path path_;
 };
 

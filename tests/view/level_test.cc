@@ -42,6 +42,16 @@ TEST(LevelTest, DecodesTheRecordsThatAreNotAllZero) {
   EXPECT_EQ(level.main_area->grid.at(100, 100), (MapCell{2, 0}));
 }
 
+TEST(LevelTest, AFileOfTenCitiesHoldsCityNine) {
+  CityRecord nine;
+  nine.SetCityName("Ninth");
+  Level level;
+  ASSERT_EQ(Decode(std::string(9 * 1899, '\0') + Bytes(nine), std::nullopt, std::nullopt, &level), "");
+  ASSERT_EQ(level.cities.size(), 1u);
+  EXPECT_EQ(level.cities[0].number, 9);
+  EXPECT_EQ(level.cities[0].record.CityName(), "Ninth");
+}
+
 TEST(LevelTest, MissingFilesAreNoProblem) {
   Level level;
   EXPECT_EQ(Decode(std::nullopt, std::nullopt, std::nullopt, &level), "");

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "support/compile_run.h"
 #include "support/map_text.h"
@@ -16,23 +18,27 @@ using test::ScratchFolder;
 
 // Compiles `source`, writes the level back as a map source, compiles that in a fresh
 // folder, and expects the same area files.
-void ExpectRoundTrip(const std::string& source, const Selection& selection = {}) {
+// `expected_files` are the area files the source writes.
+void ExpectRoundTrip(const std::string& source, const std::vector<std::string>& expected_files,
+                     const Selection& selection = {}) {
   ScratchFolder first;
-  CompileSource(first, source);
+  ASSERT_EQ(CompileSource(first, source).exit_code, 0);
   Level level;
   ASSERT_EQ(ReadLevel(BaseName("LEV1", first.path()), level), "");
   const std::string written = LevelMapSource(level, selection);
   ScratchFolder second;
-  CompileSource(second, written);
+  ASSERT_EQ(CompileSource(second, written).exit_code, 0) << written.substr(0, 200);
   for (const char* name : {"LEV1.SUB", "LEV1.MOD"}) {
-    ASSERT_EQ(first.Exists(name), second.Exists(name)) << name;
-    if (first.Exists(name)) {
+    const bool expected = std::find(expected_files.begin(), expected_files.end(), name) != expected_files.end();
+    ASSERT_EQ(first.Exists(name), expected) << name;
+    ASSERT_EQ(second.Exists(name), expected) << name;
+    if (expected) {
       EXPECT_EQ(first.Read(name), second.Read(name)) << name;
     }
   }
 }
 
-TEST(MapViewTest, TheExampleLevelRoundTrips) { ExpectRoundTrip(test::ExampleSource()); }
+TEST(MapViewTest, TheExampleLevelRoundTrips) { ExpectRoundTrip(test::ExampleSource(), {"LEV1.SUB", "LEV1.MOD"}); }
 
 TEST(MapViewTest, GeneratedGridsRoundTrip) {
   // Every byte in every position of some row, in both area kinds.
@@ -42,8 +48,8 @@ TEST(MapViewTest, GeneratedGridsRoundTrip) {
     for (int c = 0; c < 100; ++c) row += static_cast<char>((r * 100 + c) % 256 == '\r' || (r * 100 + c) % 256 == '\n' || (r * 100 + c) % 256 == 0x1A ? 'Q' : (r * 100 + c) % 256);
     rows.push_back(row);
   }
-  ExpectRoundTrip("DEFSUBMAP 3\r\n" + test::Grid(rows) + "DEFMAP\r\n" + test::Grid(rows));
-  ExpectRoundTrip("DEFSUBMAP 2\r\n" + test::Grid({"short", "", "xyz!@$<abc"}) + "HALT\r\n");
+  ExpectRoundTrip("DEFSUBMAP 3\r\n" + test::Grid(rows) + "DEFMAP\r\n" + test::Grid(rows), {"LEV1.SUB", "LEV1.MOD"});
+  ExpectRoundTrip("DEFSUBMAP 2\r\n" + test::Grid({"short", "", "xyz!@$<abc"}) + "HALT\r\n", {"LEV1.SUB"});
 }
 
 TEST(MapViewTest, WritesCrLfBlocksOf100LinesOf100Glyphs) {

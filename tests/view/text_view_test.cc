@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "runtime/cp437.h"
 #include "runtime/virtual_screen.h"
 #include "view/view_level.h"
 
@@ -14,6 +17,20 @@ namespace {
 int RowOf(const VirtualScreen& screen, const std::string& text) {
   for (int row = 1; row <= screen.console().height(); ++row) {
     if (screen.RowText(row) == text) return row;
+  }
+  return 0;
+}
+
+// The column (from `from` on) where `text` starts in `row`, or 0.
+int ColumnOf(const VirtualScreen& screen, int row, const std::string& text, int from) {
+  std::vector<std::string> glyphs;
+  for (int column = 1; column <= screen.console().width(); ++column) {
+    glyphs.emplace_back(Cp437Glyph(screen.console().At(column, row).glyph));
+  }
+  for (int column = from; column <= screen.console().width(); ++column) {
+    std::string here;
+    for (int c = column; c <= screen.console().width() && here.size() < text.size(); ++c) here += glyphs[c - 1];
+    if (here == text) return column;
   }
   return 0;
 }
@@ -71,6 +88,90 @@ TEST_F(TextViewTest, TreasureShowsInASubArea) {
   // Row 46, column 46 of sub-area 1 holds "$".
   EXPECT_EQ(screen_.console().At(46, 2 + 46).glyph, '$');
   EXPECT_EQ(screen_.console().At(46, 2 + 46).attr.color, kYellow);
+}
+
+
+// How each cell kind is drawn, written out apart from the code: the glyph (code page 437
+// byte, or 0 for the cell's own map-source glyph), its colour and background, and the
+// legend's name and sample.
+struct ExpectedLook {
+  MapCell cell;
+  char map_glyph;       // the glyph that gives the cell in a sub-area (main area for 8)
+  unsigned char shown;  // what the map shows
+  uint8_t color;
+  uint8_t background;
+  std::string legend;  // the legend entry: sample, blank, name
+};
+
+const ExpectedLook kExpectedLooks[] = {
+    {{1, 0}, 'W', 0xF7, kLightCyan, kBlue, "\u2248 water (1)"},
+    {{2, 0}, 'G', 0xFA, kGreen, kBlack, "\u00B7 grass (2)"},
+    {{3, 0}, 'M', 0x1E, kLightGrey, kBlack, "\u25B2 mountain (3)"},
+    {{4, 0}, 'D', 0xB0, kYellow, kBrown, "\u2591 desert (4)"},
+    {{5, 0}, 'F', 0x05, kLightGreen, kBlack, "\u2663 forest (5)"},
+    {{6, 7}, '7', '7', kWhite, kRed, "1 city (6)"},
+    {{7, 0}, '#', 0xDB, kDarkGrey, kBlack, "\u2588 wall (7)"},
+    {{8, 2}, 'B', 'B', kYellow, kMagenta, "A entrance (8)"},
+    {{9, 0}, '<', '<', kLightMagenta, kBlack, "< exit (9)"},
+    {{10, 5}, '@', '@', kLightRed, kBlack, "X special (10)"},
+    {{15, 0}, ')', ')', kLightCyan, kBlack, ") kind 15 (15)"},
+    {{16, 0}, '(', '(', kLightCyan, kBlack, "( kind 16 (16)"},
+    {{2, 3}, '$', '$', kYellow, kBlack, "$ treasure (2, 3)"},
+};
+
+// Every kind in a sub-area and in the main area, one cell each in row 1, and the legend.
+TEST(TextViewLookTest, EachKindHasItsGlyphColoursAndLegendEntry) {
+  Level level;
+  level.name = "LEV1";
+  level.sub_areas.push_back({1, AreaGrid()});
+  level.main_area = Level::Area{0, AreaGrid()};
+  for (Level::Area* area : {&level.sub_areas[0], &*level.main_area}) {
+    for (int row = 1; row <= 100; ++row) {
+      for (int column = 1; column <= 100; ++column) area->grid.at(row, column) = MapCell{2, 0};
+    }
+  }
+  for (size_t i = 0; i < std::size(kExpectedLooks); ++i) {
+    const MapCell cell = kExpectedLooks[i].cell;
+    const int column = static_cast<int>(i) + 1;
+    if (cell.kind != 8) level.sub_areas[0].grid.at(1, column) = cell;
+    if (cell.kind != 9 && cell != MapCell{2, 3}) level.main_area->grid.at(1, column) = cell;
+  }
+  VirtualScreen screen(120, 300);
+  ShowLevel(screen.console(), level, Selection{});
+  const int sub_row = RowOf(screen, "\u25A0 Sub-Area 1") + 1;
+  const int main_row = RowOf(screen, "\u25A0 Main-Area") + 1;
+  ASSERT_GT(sub_row, 1);
+  ASSERT_GT(main_row, 1);
+  for (size_t i = 0; i < std::size(kExpectedLooks); ++i) {
+    const ExpectedLook& look = kExpectedLooks[i];
+    const int column = static_cast<int>(i) + 1;
+    for (int row : {sub_row, main_row}) {
+      if (row == sub_row && look.cell.kind == 8) continue;
+      if (row == main_row && (look.cell.kind == 9 || look.cell == MapCell{2, 3})) continue;
+      const Cell& shown = screen.console().At(column, row);
+      EXPECT_EQ(shown.glyph, look.shown) << look.legend;
+      EXPECT_EQ(shown.attr, (Attr{look.color, look.background, false})) << look.legend;
+    }
+  }
+  // The legend: every entry in order, its sample in the kind's colours, its name in
+  // light grey.
+  int legend = 1;
+  while (legend < 300 && !screen.RowText(legend).starts_with("Legend:")) ++legend;
+  ASSERT_LT(legend, 300);
+  int row = legend;
+  int column = 8;
+  for (const ExpectedLook& look : kExpectedLooks) {
+    int found = 0;
+    for (; row < legend + 4 && !found; column = 1, found ? 0 : ++row) {
+      found = ColumnOf(screen, row, "  " + look.legend, column);
+      if (found) break;
+    }
+    ASSERT_GT(found, 0) << look.legend;
+    EXPECT_EQ(screen.console().At(found + 2, row).attr, (Attr{look.color, look.background, false}))
+        << look.legend;
+    EXPECT_EQ(screen.console().At(found + 4, row).attr.color, kLightGrey) << look.legend;
+    column = found + 1;
+  }
 }
 
 }  // namespace

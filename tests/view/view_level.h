@@ -5,12 +5,11 @@
 #include <string>
 
 #include "support/compile_run.h"
+#include "support/example_level.h"
 #include "support/scratch.h"
 #include "view/level.h"
 
 namespace vell::test {
-
-inline std::string ExampleSource() { return ReadFile(std::filesystem::path(VELL_EXAMPLES_DIR) / "LEV1.MAP"); }
 
 // The example level compiled in `folder` and read back.
 inline Level CompiledExample(const ScratchFolder& folder) {
