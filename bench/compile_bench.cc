@@ -1,8 +1,7 @@
 // Grid conversion, city blocks and a whole level, in-process on screens rendered nowhere.
 
-#include <stdlib.h>
-
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,7 +21,9 @@ namespace {
 // A folder on /dev/shm (or the temporary folder) for the map sources and outputs.
 const std::filesystem::path& Folder() {
   static const std::filesystem::path folder = [] {
-    std::string base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
+    std::string base = std::filesystem::exists("/dev/shm")
+                           ? "/dev/shm"
+                           : std::filesystem::temp_directory_path().string();
     std::string pattern = base + "/vellmake-bench-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) abort();
     return std::filesystem::path(pattern);
@@ -66,7 +67,8 @@ void ConvertOneGrid(benchmark::State& state, bool live) {
   vell::Console quiet_console(80, 25, quiet);
   vell::Console& console = live ? screen.console() : quiet_console;
   vell::AreaGrid grid;
-  const vell::AreaStyle style{vell::AreaKind::kSubArea, "\xFE Converting:     (X:   )  (Y:   )  SUB-AREA \xFE Line ",
+  const vell::AreaStyle style{vell::AreaKind::kSubArea,
+                              "\xFE Converting:     (X:   )  (Y:   )  SUB-AREA \xFE Line ",
                               EndOfFile};
   for (auto _ : state) {
     vell::MapSource source;
@@ -85,10 +87,11 @@ void BM_ConvertGridLog(benchmark::State& state) { ConvertOneGrid(state, false); 
 BENCHMARK(BM_ConvertGridLog);
 
 void BM_CityBlock(benchmark::State& state) {
-  const std::filesystem::path path = WriteSource(
-      "CITY.MAP",
-      "NAME\r\nOld Harbor\r\nARMOR\r\nThe Iron Shield\r\nITEM 1 Leather_Armor 40 2\r\nITEM 2 Chain_Mail 250 5\r\n"
-      "ENDITEM\r\nBANK\r\nBAR\r\nThe Salty Dog\r\nENDDEF\r\n");
+  const std::filesystem::path path =
+      WriteSource("CITY.MAP",
+                  "NAME\r\nOld Harbor\r\nARMOR\r\nThe Iron Shield\r\nITEM 1 Leather_Armor 40 "
+                  "2\r\nITEM 2 Chain_Mail 250 5\r\n"
+                  "ENDITEM\r\nBANK\r\nBAR\r\nThe Salty Dog\r\nENDDEF\r\n");
   vell::VirtualScreen screen;
   vell::CityRecord record;
   const vell::BaseName base_name("LEV1", Folder());
@@ -107,7 +110,8 @@ void BM_WholeExampleLevel(benchmark::State& state) {
   const std::vector<std::string> arguments = {"LEV1"};
   for (auto _ : state) {
     vell::VirtualScreen screen;
-    if (vell::RunCompile(arguments, screen.console(), Folder()) != 0) state.SkipWithError("compile failed");
+    if (vell::RunCompile(arguments, screen.console(), Folder()) != 0)
+      state.SkipWithError("compile failed");
   }
   state.SetItemsProcessed(state.iterations());
 }

@@ -13,7 +13,8 @@ const std::string kLines[] = {
     "ITEM 2 Chain_Mail 250 5",
     "  ITEM\t4   Staff_of_Ages  $10   +7 -1",
     "The Iron Shield",
-    "WGMDF#XYZ!@)( $<WGMDF#XYZ!@)( $<WGMDF#XYZ!@)( $<WGMDF#XYZ!@)( $<WGMDF#XYZ!@)( $<WGMDF#XYZ!@)( $",
+    "WGMDF#XYZ!@)( $<WGMDF#XYZ!@)( $<WGMDF#XYZ!@)( $<WGMDF#XYZ!@)( $<WGMDF#XYZ!@)( $<WGMDF#XYZ!@)( "
+    "$",
 };
 
 void BM_CommandWord(benchmark::State& state) {
@@ -28,7 +29,8 @@ void BM_ItemLine(benchmark::State& state) {
   const std::string line = "ITEM 2 Chain_Mail 250 5 12";
   for (auto _ : state) {
     benchmark::DoNotOptimize(vell::ParseInt(vell::ExtractWord(line, 2)));
-    benchmark::DoNotOptimize(vell::UnderscoresToSpaces(vell::TrimChar(vell::ExtractWord(line, 3), ' ')));
+    benchmark::DoNotOptimize(
+        vell::UnderscoresToSpaces(vell::TrimChar(vell::ExtractWord(line, 3), ' ')));
     for (int16_t word = 4; word <= 6; ++word) {
       benchmark::DoNotOptimize(vell::ParseInt(vell::ExtractWord(line, word)));
     }

@@ -21,9 +21,10 @@ namespace {
 
 const std::filesystem::path& Folder() {
   static const std::filesystem::path folder = [] {
-    std::string pattern = (std::filesystem::exists("/dev/shm") ? std::string("/dev/shm")
-                                                               : std::filesystem::temp_directory_path().string()) +
-                          "/vellmake-fuzz-XXXXXX";
+    std::string pattern =
+        (std::filesystem::exists("/dev/shm") ? std::string("/dev/shm")
+                                             : std::filesystem::temp_directory_path().string()) +
+        "/vellmake-fuzz-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) abort();
     return std::filesystem::path(pattern);
   }();
@@ -63,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(exit_code == 0 || exit_code == 1, "exit code 0 or 1");
   const vell::Console& console = screen.console();
   Require(console.row() >= 1 && console.row() <= console.height(), "cursor row on the screen");
-  Require(console.column() >= 1 && console.column() <= console.width(), "cursor column on the screen");
+  Require(console.column() >= 1 && console.column() <= console.width(),
+          "cursor column on the screen");
 
   const long long city = LengthOf("LEV1.CTY");
   Require(city == -1 || (city > 0 && city % 1899 == 0 && city <= 10 * 1899), "city file length");

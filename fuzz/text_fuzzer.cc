@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(text.find(body) != std::string_view::npos, "a word stands in its text");
     letters += body.size();
   }
-  Require(vell::ExtractWord(text, static_cast<int16_t>(count + 1)).empty(), "no word past the count");
+  Require(vell::ExtractWord(text, static_cast<int16_t>(count + 1)).empty(),
+          "no word past the count");
   size_t non_separators = 0;
   for (char c : text) non_separators += !IsSeparator(c);
   Require(letters == non_separators, "the words hold every other character");
@@ -53,12 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const char trim = text.empty() ? ' ' : text[0];
   const std::string trimmed = vell::TrimChar(text, trim);
-  Require(trimmed.empty() || (trimmed.front() != trim && trimmed.back() != trim), "trimmed at both ends");
+  Require(trimmed.empty() || (trimmed.front() != trim && trimmed.back() != trim),
+          "trimmed at both ends");
   Require(vell::TrimChar(trimmed, trim) == trimmed, "trimming twice changes nothing");
   Require(text.find(trimmed) != std::string_view::npos, "the trimmed text stands in the text");
 
   const std::string spaced = vell::UnderscoresToSpaces(text);
-  Require(spaced.size() == text.size() && spaced.find('_') == std::string::npos, "no underscore left");
+  Require(spaced.size() == text.size() && spaced.find('_') == std::string::npos,
+          "no underscore left");
 
   (void)vell::ParseInt(text);  // any text: a number or 0, never a crash
 

@@ -27,11 +27,14 @@ void Require(bool condition, const char* what) {
 }
 
 // The map source's grid lines convert back to the cells they were written from.
-void CheckMapSource(const std::string& source, const vell::AreaGrid& grid, vell::AreaKind kind, size_t start) {
+void CheckMapSource(const std::string& source, const vell::AreaGrid& grid, vell::AreaKind kind,
+                    size_t start) {
   for (int row = 1; row <= 100; ++row) {
     for (int column = 1; column <= 100; ++column) {
-      const unsigned char glyph = static_cast<unsigned char>(source[start + static_cast<size_t>((row - 1) * 102 + column - 1)]);
-      Require(vell::LookUpGlyph(glyph, kind).cell == grid.at(row, column), "a written glyph gives its cell");
+      const unsigned char glyph = static_cast<unsigned char>(
+          source[start + static_cast<size_t>((row - 1) * 102 + column - 1)]);
+      Require(vell::LookUpGlyph(glyph, kind).cell == grid.at(row, column),
+              "a written glyph gives its cell");
     }
   }
 }

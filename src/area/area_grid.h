@@ -28,7 +28,8 @@ class AreaGrid {
   AreaGrid() = default;
   // A grid from the 20000 bytes of its record.
   explicit AreaGrid(const unsigned char* record) {
-    for (size_t i = 0; i < cells_.size(); ++i) cells_[i] = MapCell{record[2 * i], record[2 * i + 1]};
+    for (size_t i = 0; i < cells_.size(); ++i)
+      cells_[i] = MapCell{record[2 * i], record[2 * i + 1]};
   }
 
   MapCell& at(int row, int column) { return cells_[Index(row, column)]; }

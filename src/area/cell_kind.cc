@@ -7,13 +7,13 @@ namespace {
 
 // kind  name  text glyph  legend  colour on background  picture colour
 constexpr KindInfo kKinds[] = {
-    {kWater, "water", 0xF7, 0xF7, kLightCyan, kBlue, {40, 90, 200}},             // ≈
-    {kGrass, "grass", 0xFA, 0xFA, kGreen, kBlack, {100, 170, 70}},               // ·
-    {kMountain, "mountain", 0x1E, 0x1E, kLightGrey, kBlack, {130, 120, 110}},    // ▲
-    {kDesert, "desert", 0xB0, 0xB0, kYellow, kBrown, {230, 200, 120}},           // ░
-    {kForest, "forest", 0x05, 0x05, kLightGreen, kBlack, {20, 100, 40}},         // ♣
+    {kWater, "water", 0xF7, 0xF7, kLightCyan, kBlue, {40, 90, 200}},           // ≈
+    {kGrass, "grass", 0xFA, 0xFA, kGreen, kBlack, {100, 170, 70}},             // ·
+    {kMountain, "mountain", 0x1E, 0x1E, kLightGrey, kBlack, {130, 120, 110}},  // ▲
+    {kDesert, "desert", 0xB0, 0xB0, kYellow, kBrown, {230, 200, 120}},         // ░
+    {kForest, "forest", 0x05, 0x05, kLightGreen, kBlack, {20, 100, 40}},       // ♣
     {kCity, "city", 0, '1', kWhite, kRed, {220, 30, 30}},
-    {kWall, "wall", 0xDB, 0xDB, kDarkGrey, kBlack, {50, 50, 50}},                // █
+    {kWall, "wall", 0xDB, 0xDB, kDarkGrey, kBlack, {50, 50, 50}},  // █
     {kEntrance, "entrance", 0, 'A', kYellow, kMagenta, {250, 140, 0}},
     {kExit, "exit", 0, '<', kLightMagenta, kBlack, {200, 0, 200}},
     {kSpecial, "special", 0, 'X', kLightRed, kBlack, {255, 230, 0}},

@@ -14,8 +14,8 @@ std::string EndOfFileMessage(int64_t /*line_number*/) {
 }
 
 constexpr AreaStyle kMainAreaStyle{
-    AreaKind::kMainArea, "\xFE Converting:     (X:   )  (Y:   )  MAIN-AREA \xFE Line: ",
-    EndOfFileMessage};
+    AreaKind::kMainArea,
+    "\xFE Converting:     (X:   )  (Y:   )  MAIN-AREA \xFE Line: ", EndOfFileMessage};
 
 }  // namespace
 

@@ -18,9 +18,9 @@ std::string EndOfFileMessage(int64_t line_number) {
          "): I need 100 lines x 100 colums";
 }
 
-constexpr AreaStyle kSubAreaStyle{
-    AreaKind::kSubArea, "\xFE Converting:     (X:   )  (Y:   )  SUB-AREA \xFE Line ",
-    EndOfFileMessage};
+constexpr AreaStyle kSubAreaStyle{AreaKind::kSubArea,
+                                  "\xFE Converting:     (X:   )  (Y:   )  SUB-AREA \xFE Line ",
+                                  EndOfFileMessage};
 
 }  // namespace
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "city/city_file.h"
-#include "text/text.h"
 #include "runtime/stop.h"
+#include "text/text.h"
 
 namespace vell {
 namespace {

@@ -36,7 +36,9 @@ CityRecord::CityRecord(const unsigned char (&bytes)[kSize]) {
   std::copy_n(bytes, kSize, bytes_.begin());
 }
 
-void CityRecord::SetCityName(std::string_view name) { PutString(kCityName, kCityNameCapacity, name); }
+void CityRecord::SetCityName(std::string_view name) {
+  PutString(kCityName, kCityNameCapacity, name);
+}
 
 void CityRecord::SetHasStore(StoreKind store) { bytes_[SectionOf(store).offset + kHasStore] = 1; }
 
@@ -53,7 +55,8 @@ void CityRecord::SetItem(StoreKind store, int slot, std::string_view name, int32
   PutLittleEndian(section.offset + kValue2 + entry * section.value2_size, section.value2_size,
                   static_cast<uint32_t>(value2));
   if (section.has_value3) {
-    PutLittleEndian(section.offset + section.value3() + entry * 2, 2, static_cast<uint32_t>(value3));
+    PutLittleEndian(section.offset + section.value3() + entry * 2, 2,
+                    static_cast<uint32_t>(value3));
   }
 }
 
@@ -66,7 +69,9 @@ void CityRecord::SetBar(std::string_view name) {
 
 std::string CityRecord::CityName() const { return GetString(kCityName, kCityNameCapacity); }
 
-bool CityRecord::HasStore(StoreKind store) const { return bytes_[SectionOf(store).offset + kHasStore] != 0; }
+bool CityRecord::HasStore(StoreKind store) const {
+  return bytes_[SectionOf(store).offset + kHasStore] != 0;
+}
 
 std::string CityRecord::StoreName(StoreKind store) const {
   return GetString(SectionOf(store).offset + kStoreName, kStoreNameCapacity);
@@ -77,18 +82,21 @@ uint16_t CityRecord::Reserved(StoreKind store) const {
 }
 
 std::string CityRecord::ItemName(StoreKind store, int slot) const {
-  return GetString(SectionOf(store).offset + kItemName + static_cast<size_t>(slot - 1) * kItemNameSize,
-                   kItemNameCapacity);
+  return GetString(
+      SectionOf(store).offset + kItemName + static_cast<size_t>(slot - 1) * kItemNameSize,
+      kItemNameCapacity);
 }
 
 int32_t CityRecord::Value1(StoreKind store, int slot) const {
-  return static_cast<int32_t>(GetLittleEndian(SectionOf(store).offset + kValue1 + static_cast<size_t>(slot - 1) * 4, 4));
+  return static_cast<int32_t>(
+      GetLittleEndian(SectionOf(store).offset + kValue1 + static_cast<size_t>(slot - 1) * 4, 4));
 }
 
 uint16_t CityRecord::Value2(StoreKind store, int slot) const {
   const StoreSection& section = SectionOf(store);
   return static_cast<uint16_t>(GetLittleEndian(
-      section.offset + kValue2 + static_cast<size_t>(slot - 1) * section.value2_size, section.value2_size));
+      section.offset + kValue2 + static_cast<size_t>(slot - 1) * section.value2_size,
+      section.value2_size));
 }
 
 uint16_t CityRecord::Value3(StoreKind store, int slot) const {
@@ -144,7 +152,8 @@ void CityRecord::PutString(size_t offset, size_t capacity, std::string_view text
 }
 
 void CityRecord::PutLittleEndian(size_t offset, size_t size, uint32_t value) {
-  for (size_t i = 0; i < size; ++i) bytes_[offset + i] = static_cast<unsigned char>(value >> (8 * i));
+  for (size_t i = 0; i < size; ++i)
+    bytes_[offset + i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
 void CityRecord::Zero(size_t offset, size_t size) {

@@ -59,7 +59,9 @@ struct StoreSection {
   size_t offset;       // of the section within the record
   size_t value2_size;  // bytes of one Value2 entry
   bool has_value3;
-  constexpr size_t value3() const { return kValue2 + kSlots * value2_size; }  // offset in the section
+  constexpr size_t value3() const {
+    return kValue2 + kSlots * value2_size;
+  }  // offset in the section
   constexpr size_t size() const { return value3() + (has_value3 ? kSlots * 2 : 0); }
 };
 
@@ -81,8 +83,8 @@ static_assert(kBarName + 1 + kBarNameCapacity == kRecordSize);
 }  // namespace city_layout
 
 enum class StoreKind : uint8_t { kMagic, kArmor, kWeapon, kEquip };
-inline constexpr StoreKind kStoreKinds[] = {StoreKind::kMagic, StoreKind::kArmor, StoreKind::kWeapon,
-                                            StoreKind::kEquip};
+inline constexpr StoreKind kStoreKinds[] = {StoreKind::kMagic, StoreKind::kArmor,
+                                            StoreKind::kWeapon, StoreKind::kEquip};
 
 const city_layout::StoreSection& SectionOf(StoreKind store);
 // The field name of a store section: "MagicStore", "ArmorStore", "WeaponStore", "EquipStore".

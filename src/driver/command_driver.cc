@@ -9,10 +9,10 @@
 #include "area/sub_area.h"
 #include "city/city_block.h"
 #include "city/city_record.h"
-#include "text/level_name.h"
-#include "text/text.h"
 #include "runtime/map_source.h"
 #include "runtime/stop.h"
+#include "text/level_name.h"
+#include "text/text.h"
 
 namespace vell {
 namespace {
@@ -113,7 +113,8 @@ int Compile(std::span<const std::string> arguments, Console& console,
     } else if (command != "ENDDEF") {
       StopWith(console, "Invalid Command: " + command);
     }
-    if (AtEndChecked(source, kEndOfFileTestSite)) StopWith(console, "Error: DEFMAP expected, got EOF");
+    if (AtEndChecked(source, kEndOfFileTestSite))
+      StopWith(console, "Error: DEFMAP expected, got EOF");
     ReadLineChecked(source, line, kReadCommandSite);
   }
 }

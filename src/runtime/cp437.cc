@@ -8,6 +8,8 @@ namespace {
 // The glyph of every code page 437 byte, in UTF-8. The control range 0x01 to 0x1F and
 // 0x7F show their pictures (0x1B is an arrow), so no byte ever reaches a terminal raw;
 // 0x00 shows as a blank.
+// Eight glyphs a row, as the code page is usually laid out.
+// clang-format off
 constexpr std::array<std::string_view, 256> kGlyphs = {
     " ", "\xE2\x98\xBA", "\xE2\x98\xBB", "\xE2\x99\xA5", "\xE2\x99\xA6", "\xE2\x99\xA3", "\xE2\x99\xA0", "\xE2\x80\xA2",  // 00
     "\xE2\x97\x98", "\xE2\x97\x8B", "\xE2\x97\x99", "\xE2\x99\x82", "\xE2\x99\x80", "\xE2\x99\xAA", "\xE2\x99\xAB", "\xE2\x98\xBC",  // 08
@@ -42,6 +44,7 @@ constexpr std::array<std::string_view, 256> kGlyphs = {
     "\xE2\x89\xA1", "\xC2\xB1", "\xE2\x89\xA5", "\xE2\x89\xA4", "\xE2\x8C\xA0", "\xE2\x8C\xA1", "\xC3\xB7", "\xE2\x89\x88",  // F0
     "\xC2\xB0", "\xE2\x88\x99", "\xC2\xB7", "\xE2\x88\x9A", "\xE2\x81\xBF", "\xC2\xB2", "\xE2\x96\xA0", "\xC2\xA0",  // F8
 };
+// clang-format on
 
 }  // namespace
 

@@ -37,7 +37,7 @@ class TerminalRenderer : public Renderer {
   OutputFd out_;
   FlushTimer timer_;
   int width_;
-  std::vector<Cell> shown_;  // what the terminal shows of the current row
+  std::vector<Cell> shown_;   // what the terminal shows of the current row
   int terminal_column_ = -1;  // 0-based; -1 unknown; width_ after the last column
   Attr terminal_attr_;
   bool terminal_attr_known_ = false;

@@ -36,7 +36,8 @@ IoCode OpenMapSource(MapSource& source, const BaseName& base_name, std::string* 
   if (matches != 1) return code;
   code = source.Open(match.string());
   if (code == kIoOk && shown) {
-    *shown = (std::filesystem::path(base_name.Text(".MAP")).parent_path() / match.filename()).string();
+    *shown =
+        (std::filesystem::path(base_name.Text(".MAP")).parent_path() / match.filename()).string();
   }
   return code;
 }

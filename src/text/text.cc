@@ -62,7 +62,9 @@ std::string StripTrailing(std::string_view text, char c) {
   return std::string(text.substr(0, end));
 }
 
-std::string TrimChar(std::string_view text, char c) { return StripTrailing(StripLeading(text, c), c); }
+std::string TrimChar(std::string_view text, char c) {
+  return StripTrailing(StripLeading(text, c), c);
+}
 
 int32_t ParseInt(std::string_view raw) {
   const std::string trimmed = TrimChar(raw, ' ');
@@ -107,6 +109,8 @@ std::string UnderscoresToSpaces(std::string_view text) {
   return result;
 }
 
-std::string CommandWord(std::string_view line) { return TrimChar(UpperCase(ExtractWord(line, 1)), ' '); }
+std::string CommandWord(std::string_view line) {
+  return TrimChar(UpperCase(ExtractWord(line, 1)), ' ');
+}
 
 }  // namespace vell

@@ -19,7 +19,8 @@ std::string Bool(bool value) { return value ? "true" : "false"; }
 
 void AppendStore(std::string& out, const CityRecord& record, StoreKind store, const char* indent) {
   const bool value3 = SectionOf(store).has_value3;
-  out += std::string(indent) + "\"" + SectionName(store) + "\": {\"HasStore\": " + Bool(record.HasStore(store)) +
+  out += std::string(indent) + "\"" + SectionName(store) +
+         "\": {\"HasStore\": " + Bool(record.HasStore(store)) +
          ", \"StoreName\": " + Quoted(record.StoreName(store)) +
          ", \"Reserved\": " + std::to_string(record.Reserved(store)) + ", \"Items\": [";
   for (int slot = 1; slot <= static_cast<int>(city_layout::kSlots); ++slot) {
@@ -36,13 +37,14 @@ void AppendStore(std::string& out, const CityRecord& record, StoreKind store, co
 
 void AppendCity(std::string& out, const Level::City& city) {
   const CityRecord& record = city.record;
-  out += "    {\n      \"CityNumber\": " + std::to_string(city.number) + ",\n      \"CityName\": " +
-         Quoted(record.CityName()) + ",\n";
+  out += "    {\n      \"CityNumber\": " + std::to_string(city.number) +
+         ",\n      \"CityName\": " + Quoted(record.CityName()) + ",\n";
   for (StoreKind store : kStoreKinds) {
     AppendStore(out, record, store, "      ");
     out += ",\n";
   }
-  out += "      \"HasBank\": " + Bool(record.HasBank()) + ",\n      \"HasBar\": " + Bool(record.HasBar()) +
+  out += "      \"HasBank\": " + Bool(record.HasBank()) +
+         ",\n      \"HasBar\": " + Bool(record.HasBar()) +
          ",\n      \"BarName\": " + Quoted(record.BarName()) + "\n    }";
 }
 
@@ -52,7 +54,8 @@ void AppendArea(std::string& out, const Level::Area& area, AreaKind kind, const 
   out += in + "\"Rows\": [";
   for (int row = 1; row <= AreaGrid::kRows; ++row) {
     std::string glyphs;
-    for (int column = 1; column <= AreaGrid::kColumns; ++column) glyphs += GlyphForCell(area.grid.at(row, column), kind);
+    for (int column = 1; column <= AreaGrid::kColumns; ++column)
+      glyphs += GlyphForCell(area.grid.at(row, column), kind);
     out += (row == 1 ? "\n" : ",\n") + in + "  " + Quoted(glyphs);
   }
   for (const char* field : {"Kind", "Detail"}) {

@@ -39,7 +39,8 @@ std::string DecodeCities(std::string_view bytes, const std::string& file, Level&
            std::to_string(kCityRecord) + "-byte city records";
   }
   if (bytes.size() > 10 * kCityRecord) {
-    return file + ": " + std::to_string(bytes.size() / kCityRecord) + " city records, but cities are 0 to 9";
+    return file + ": " + std::to_string(bytes.size() / kCityRecord) +
+           " city records, but cities are 0 to 9";
   }
   for (size_t n = 0; n < bytes.size() / kCityRecord; ++n) {
     std::string_view record = bytes.substr(n * kCityRecord, kCityRecord);
@@ -62,7 +63,8 @@ std::string DecodeSubAreas(std::string_view bytes, const std::string& file, Leve
   for (size_t n = 0; n < bytes.size() / kAreaRecord; ++n) {
     std::string_view record = bytes.substr(n * kAreaRecord, kAreaRecord);
     if (AllZero(record)) continue;  // a record no block has written
-    Level::Area area{static_cast<int>(n + 1), AreaGrid(reinterpret_cast<const unsigned char*>(record.data()))};
+    Level::Area area{static_cast<int>(n + 1),
+                     AreaGrid(reinterpret_cast<const unsigned char*>(record.data()))};
     const std::string problem = CheckArea(area.grid, AreaKind::kSubArea);
     if (!problem.empty()) return file + ": sub-area " + std::to_string(n + 1) + ": " + problem;
     level.sub_areas.push_back(std::move(area));
@@ -72,8 +74,8 @@ std::string DecodeSubAreas(std::string_view bytes, const std::string& file, Leve
 
 std::string DecodeMainArea(std::string_view bytes, const std::string& file, Level& level) {
   if (bytes.size() != kAreaRecord) {
-    return file + ": " + std::to_string(bytes.size()) + " bytes, not one " + std::to_string(kAreaRecord) +
-           "-byte area";
+    return file + ": " + std::to_string(bytes.size()) + " bytes, not one " +
+           std::to_string(kAreaRecord) + "-byte area";
   }
   Level::Area area{0, AreaGrid(reinterpret_cast<const unsigned char*>(bytes.data()))};
   const std::string problem = CheckArea(area.grid, AreaKind::kMainArea);
@@ -83,7 +85,8 @@ std::string DecodeMainArea(std::string_view bytes, const std::string& file, Leve
 }
 
 // The file's bytes; nullopt when it does not exist. Any other failure is `error`.
-std::optional<std::string> ReadWhole(const std::string& path, const std::string& shown, std::string& error) {
+std::optional<std::string> ReadWhole(const std::string& path, const std::string& shown,
+                                     std::string& error) {
   std::error_code status_error;
   const auto status = std::filesystem::status(path, status_error);
   if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
@@ -99,15 +102,18 @@ std::optional<std::string> ReadWhole(const std::string& path, const std::string&
 
 }  // namespace
 
-std::string DecodeLevel(std::optional<std::string_view> city_file, std::optional<std::string_view> sub_area_file,
+std::string DecodeLevel(std::optional<std::string_view> city_file,
+                        std::optional<std::string_view> sub_area_file,
                         std::optional<std::string_view> main_area_file, Level& level) {
   const std::string& name = level.name;
   level.has_city_file = city_file.has_value();
   level.has_sub_area_file = sub_area_file.has_value();
   std::string problem;
   if (city_file) problem = DecodeCities(*city_file, name + ".CTY", level);
-  if (problem.empty() && sub_area_file) problem = DecodeSubAreas(*sub_area_file, name + ".SUB", level);
-  if (problem.empty() && main_area_file) problem = DecodeMainArea(*main_area_file, name + ".MOD", level);
+  if (problem.empty() && sub_area_file)
+    problem = DecodeSubAreas(*sub_area_file, name + ".SUB", level);
+  if (problem.empty() && main_area_file)
+    problem = DecodeMainArea(*main_area_file, name + ".MOD", level);
   return problem;
 }
 
@@ -115,8 +121,12 @@ std::string ReadLevel(const BaseName& base_name, Level& level) {
   level.name = base_name.Text("");
   std::string error;
   const auto cities = ReadWhole(base_name.Path(".CTY"), base_name.Text(".CTY"), error);
-  const auto sub_areas = error.empty() ? ReadWhole(base_name.Path(".SUB"), base_name.Text(".SUB"), error) : std::nullopt;
-  const auto main_area = error.empty() ? ReadWhole(base_name.Path(".MOD"), base_name.Text(".MOD"), error) : std::nullopt;
+  const auto sub_areas = error.empty()
+                             ? ReadWhole(base_name.Path(".SUB"), base_name.Text(".SUB"), error)
+                             : std::nullopt;
+  const auto main_area = error.empty()
+                             ? ReadWhole(base_name.Path(".MOD"), base_name.Text(".MOD"), error)
+                             : std::nullopt;
   if (!error.empty()) return error;
   auto view = [](const std::optional<std::string>& bytes) {
     return bytes ? std::optional<std::string_view>(*bytes) : std::nullopt;

@@ -35,7 +35,8 @@ struct Level {
 // Decodes the files' bytes (nullopt where a file does not exist) into `level`. Returns
 // the empty text, or the first thing the compiler could not have written: a file of the
 // wrong length, a city record's field out of range, a cell no glyph gives.
-std::string DecodeLevel(std::optional<std::string_view> city_file, std::optional<std::string_view> sub_area_file,
+std::string DecodeLevel(std::optional<std::string_view> city_file,
+                        std::optional<std::string_view> sub_area_file,
                         std::optional<std::string_view> main_area_file, Level& level);
 
 // Names `level` after the base name, then reads and decodes its files, base name +

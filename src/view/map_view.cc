@@ -7,7 +7,8 @@ namespace {
 
 void AppendGrid(std::string& out, const AreaGrid& grid, AreaKind kind) {
   for (int row = 1; row <= AreaGrid::kRows; ++row) {
-    for (int column = 1; column <= AreaGrid::kColumns; ++column) out += GlyphForCell(grid.at(row, column), kind);
+    for (int column = 1; column <= AreaGrid::kColumns; ++column)
+      out += GlyphForCell(grid.at(row, column), kind);
     out += "\r\n";
   }
 }

@@ -14,7 +14,8 @@ namespace vell {
 namespace {
 
 void AppendToString(png_structp png, png_bytep data, png_size_t length) {
-  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+  static_cast<std::string*>(png_get_io_ptr(png))
+      ->append(reinterpret_cast<const char*>(data), length);
 }
 
 void NoFlush(png_structp) {}
@@ -38,14 +39,15 @@ std::string AreaPng(const AreaGrid& grid) {
     return {};
   }
   png_set_write_fn(png, &png_bytes, AppendToString, NoFlush);
-  png_set_IHDR(png, info, kSide, kSide, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, kSide, kSide, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int row = 1; row <= AreaGrid::kRows; ++row) {
     for (int column = 1; column <= AreaGrid::kColumns; ++column) {
       const std::array<uint8_t, 3> color = KindColor(grid.at(row, column).kind);
       for (int x = 0; x < kPixelsPerCell; ++x) {
-        std::memcpy(&line[static_cast<size_t>(((column - 1) * kPixelsPerCell + x) * 3)], color.data(), 3);
+        std::memcpy(&line[static_cast<size_t>(((column - 1) * kPixelsPerCell + x) * 3)],
+                    color.data(), 3);
       }
     }
     for (int y = 0; y < kPixelsPerCell; ++y) png_write_row(png, line.data());
@@ -60,9 +62,11 @@ std::string WriteAreaPngs(const std::string& folder, const Level& level, const S
   const std::string stem = std::filesystem::path(level.name).filename().string();
   std::vector<std::pair<std::string, const AreaGrid*>> images;
   for (const Level::Area& area : level.sub_areas) {
-    if (selection.ShowsArea(area.number)) images.emplace_back(stem + "-SUB" + std::to_string(area.number) + ".png", &area.grid);
+    if (selection.ShowsArea(area.number))
+      images.emplace_back(stem + "-SUB" + std::to_string(area.number) + ".png", &area.grid);
   }
-  if (level.main_area && selection.ShowsArea(0)) images.emplace_back(stem + "-MAIN.png", &level.main_area->grid);
+  if (level.main_area && selection.ShowsArea(0))
+    images.emplace_back(stem + "-MAIN.png", &level.main_area->grid);
 
   std::string written;
   for (const auto& [name, grid] : images) {

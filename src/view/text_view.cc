@@ -27,7 +27,8 @@ void ShowCity(Console& console, const Level::City& city) {
   for (StoreKind store : kStoreKinds) {
     if (!record.HasStore(store)) continue;
     console.TextColor(kLightBlue);
-    console.WriteLine("    " + std::string(StoreTitle(store)) + " Store: " + record.StoreName(store));
+    console.WriteLine("    " + std::string(StoreTitle(store)) +
+                      " Store: " + record.StoreName(store));
     console.TextColor(kLightGrey);
     const bool value3 = SectionOf(store).has_value3;
     for (int slot = 1; slot <= static_cast<int>(city_layout::kSlots); ++slot) {
@@ -37,7 +38,8 @@ void ShowCity(Console& console, const Level::City& city) {
         continue;
       }
       char values[64];
-      std::snprintf(values, sizeof values, "%11d %6u", record.Value1(store, slot), unsigned{record.Value2(store, slot)});
+      std::snprintf(values, sizeof values, "%11d %6u", record.Value1(store, slot),
+                    unsigned{record.Value2(store, slot)});
       std::string line = "      " + std::to_string(slot) + "  " + Padded(name, 40) + values;
       if (value3) {
         std::snprintf(values, sizeof values, " %6u", unsigned{record.Value3(store, slot)});
@@ -52,7 +54,8 @@ void ShowCity(Console& console, const Level::City& city) {
 }
 
 void ShowArea(Console& console, const Level::Area& area, AreaKind kind) {
-  Heading(console, area.number == 0 ? "\xFE Main-Area" : "\xFE Sub-Area " + std::to_string(area.number));
+  Heading(console,
+          area.number == 0 ? "\xFE Main-Area" : "\xFE Sub-Area " + std::to_string(area.number));
   std::string cities;
   for (int row = 1; row <= AreaGrid::kRows; ++row) {
     for (int column = 1; column <= AreaGrid::kColumns; ++column) {
@@ -78,7 +81,8 @@ void ShowArea(Console& console, const Level::Area& area, AreaKind kind) {
 }
 
 // One legend entry: a sample cell and its name, on a new line when the row is too full.
-void LegendEntry(Console& console, const std::string& name, char sample, uint8_t color, uint8_t background) {
+void LegendEntry(Console& console, const std::string& name, char sample, uint8_t color,
+                 uint8_t background) {
   const int length = 3 + static_cast<int>(name.size());
   if (console.column() > 1 && console.column() + length > console.width()) console.WriteLine();
   console.TextColor(kLightGrey);
@@ -103,7 +107,8 @@ void ShowLegend(Console& console) {
   LegendEntry(console,
               std::string(treasure.name) + " (" + std::to_string(kTreasureCell.kind) + ", " +
                   std::to_string(kTreasureCell.detail) + ")",
-              static_cast<char>(treasure.legend_glyph), treasure.text_color, treasure.text_background);
+              static_cast<char>(treasure.legend_glyph), treasure.text_color,
+              treasure.text_background);
   console.WriteLine();
 }
 
@@ -122,8 +127,10 @@ void ShowLevel(Console& console, const Level& level, const Selection& selection)
   }
   bool any_area = false;
   if (selection.Everything() || (selection.area && *selection.area != 0)) {
-    Heading(console, level.name + ".SUB: " +
-                         (level.has_sub_area_file ? std::to_string(level.sub_areas.size()) + " sub-areas" : "none"));
+    Heading(console,
+            level.name + ".SUB: " +
+                (level.has_sub_area_file ? std::to_string(level.sub_areas.size()) + " sub-areas"
+                                         : "none"));
     for (const Level::Area& area : level.sub_areas) {
       if (!selection.ShowsArea(area.number)) continue;
       ShowArea(console, area, AreaKind::kSubArea);

@@ -8,13 +8,13 @@
 #include <optional>
 #include <string>
 
-#include "text/level_name.h"
-#include "text/text.h"
 #include "runtime/console.h"
 #include "runtime/ctrl_break.h"
 #include "runtime/log_renderer.h"
 #include "runtime/stop.h"
 #include "runtime/terminal_renderer.h"
+#include "text/level_name.h"
+#include "text/text.h"
 #include "view/json_view.h"
 #include "view/level.h"
 #include "view/map_view.h"
@@ -45,7 +45,8 @@ constexpr const char* kUsage =
     "or a part that is not there, 2 for a wrong command line, 130 after Ctrl-C.\n";
 
 int UsageError(const std::string& message) {
-  std::fprintf(stderr, "vellview: %s\nTry 'vellview --help' for more information.\n", message.c_str());
+  std::fprintf(stderr, "vellview: %s\nTry 'vellview --help' for more information.\n",
+               message.c_str());
   return kExitUsage;
 }
 
@@ -55,7 +56,8 @@ int Fail(const std::string& message) {
 }
 
 bool WriteAll(const std::string& text) {
-  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+         std::fflush(stdout) == 0;
 }
 
 int ShowAsText(const vell::Level& level, const vell::Selection& selection) {
@@ -96,10 +98,10 @@ int main(int argc, char** argv) {
   vell::Selection selection;
 
   static const option kOptions[] = {
-      {"json", no_argument, nullptr, 'j'},     {"map", no_argument, nullptr, 'm'},
-      {"png", required_argument, nullptr, 'p'}, {"city", required_argument, nullptr, 'c'},
+      {"json", no_argument, nullptr, 'j'},       {"map", no_argument, nullptr, 'm'},
+      {"png", required_argument, nullptr, 'p'},  {"city", required_argument, nullptr, 'c'},
       {"area", required_argument, nullptr, 'a'}, {"help", no_argument, nullptr, 'h'},
-      {"version", no_argument, nullptr, 'V'},  {nullptr, 0, nullptr, 0},
+      {"version", no_argument, nullptr, 'V'},    {nullptr, 0, nullptr, 0},
   };
   opterr = 0;
   for (int option; (option = getopt_long(argc, argv, "jmp:c:a:hV", kOptions, nullptr)) != -1;) {
@@ -107,7 +109,8 @@ int main(int argc, char** argv) {
       case 'j':
       case 'm': {
         const Output wanted = option == 'j' ? Output::kJson : Output::kMap;
-        if (output != Output::kText && output != wanted) return UsageError("--json and --map exclude each other");
+        if (output != Output::kText && output != wanted)
+          return UsageError("--json and --map exclude each other");
         output = wanted;
         break;
       }
@@ -117,7 +120,8 @@ int main(int argc, char** argv) {
       case 'c': {
         const std::string text = optarg;
         const int32_t number = vell::ParseInt(text);
-        if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || number > 9) {
+        if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
+            number > 9) {
           return UsageError("--city wants a city number from 0 to 9, not '" + text + "'");
         }
         selection.city = number;
@@ -145,27 +149,32 @@ int main(int argc, char** argv) {
                                  : std::string("unknown option ") + argv[optind - 1]);
     }
   }
-  if (optind != argc - 1) return UsageError(optind == argc ? "which level?" : "one level at a time");
+  if (optind != argc - 1)
+    return UsageError(optind == argc ? "which level?" : "one level at a time");
 
   const vell::BaseName base_name = vell::BaseNameFromArgument(argv[optind], ".");
   vell::Level level;
   const std::string problem = vell::ReadLevel(base_name, level);
   if (!problem.empty()) return Fail(problem);
   if (!level.has_city_file && !level.has_sub_area_file && !level.main_area) {
-    return Fail("no level files: " + base_name.Text(".CTY") + ", " + base_name.Text(".SUB") + " and " +
-                base_name.Text(".MOD") + " do not exist");
+    return Fail("no level files: " + base_name.Text(".CTY") + ", " + base_name.Text(".SUB") +
+                " and " + base_name.Text(".MOD") + " do not exist");
   }
   if (selection.city) {
     bool found = false;
-    for (const vell::Level::City& city : level.cities) found = found || city.number == *selection.city;
-    if (!found) return Fail(base_name.Text(".CTY") + " defines no city " + std::to_string(*selection.city));
+    for (const vell::Level::City& city : level.cities)
+      found = found || city.number == *selection.city;
+    if (!found)
+      return Fail(base_name.Text(".CTY") + " defines no city " + std::to_string(*selection.city));
   }
   if (selection.area) {
     bool found = *selection.area == 0 ? level.main_area.has_value() : false;
-    for (const vell::Level::Area& area : level.sub_areas) found = found || area.number == *selection.area;
+    for (const vell::Level::Area& area : level.sub_areas)
+      found = found || area.number == *selection.area;
     if (!found) {
       return Fail(*selection.area == 0 ? base_name.Text(".MOD") + " does not exist"
-                                       : base_name.Text(".SUB") + " holds no sub-area " + std::to_string(*selection.area));
+                                       : base_name.Text(".SUB") + " holds no sub-area " +
+                                             std::to_string(*selection.area));
     }
   }
 
@@ -173,13 +182,17 @@ int main(int argc, char** argv) {
     std::string error;
     const std::string written = vell::WriteAreaPngs(*png_folder, level, selection, error);
     if (!error.empty()) return Fail(error);
-    if (output == Output::kText && !WriteAll(written)) return Fail("cannot write to standard output");
+    if (output == Output::kText && !WriteAll(written))
+      return Fail("cannot write to standard output");
   }
   switch (output) {
     case Output::kJson:
-      return WriteAll(vell::LevelJson(level, selection)) ? 0 : Fail("cannot write to standard output");
+      return WriteAll(vell::LevelJson(level, selection)) ? 0
+                                                         : Fail("cannot write to standard output");
     case Output::kMap:
-      return WriteAll(vell::LevelMapSource(level, selection)) ? 0 : Fail("cannot write to standard output");
+      return WriteAll(vell::LevelMapSource(level, selection))
+                 ? 0
+                 : Fail("cannot write to standard output");
     case Output::kText:
       return png_folder ? 0 : ShowAsText(level, selection);
   }

@@ -157,8 +157,7 @@ TEST(AreaConversionTest, ControlZEndsTheBlockLikeTheEndOfTheFile) {
   grid.resize(3 * 102);
   CompileRun run = Compile("DEFSUBMAP 1\r\n" + grid + "\x1A" + Grid());
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.Row(kProgressRow),
-            "\u25A0 Unexpected EOF (line 5): I need 100 lines x 100 colums");
+  EXPECT_EQ(run.Row(kProgressRow), "\u25A0 Unexpected EOF (line 5): I need 100 lines x 100 colums");
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ TEST(GlyphTableTest, EveryByteInBothAreaKinds) {
     const MapCell sub = LookUpGlyph(static_cast<unsigned char>(byte), AreaKind::kSubArea).cell;
     const MapCell main = LookUpGlyph(static_cast<unsigned char>(byte), AreaKind::kMainArea).cell;
     EXPECT_EQ(KindDetail(sub.kind, sub.detail), sub_area) << "byte " << byte << " in a sub-area";
-    EXPECT_EQ(KindDetail(main.kind, main.detail), main_area) << "byte " << byte << " in the main area";
+    EXPECT_EQ(KindDetail(main.kind, main.detail), main_area)
+        << "byte " << byte << " in the main area";
   }
 }
 
@@ -29,11 +30,11 @@ TEST(GlyphTableTest, DisplayActions) {
     GlyphAction sub = LookUpGlyph(static_cast<unsigned char>(byte), AreaKind::kSubArea).action;
     GlyphAction main = LookUpGlyph(static_cast<unsigned char>(byte), AreaKind::kMainArea).action;
     bool city = upper >= '1' && upper <= '9';
-    EXPECT_EQ(sub, city ? GlyphAction::kCityMessage
+    EXPECT_EQ(sub, city           ? GlyphAction::kCityMessage
                    : upper == '<' ? GlyphAction::kClearProgressGreen
                                   : GlyphAction::kNone)
         << byte;
-    EXPECT_EQ(main, city ? GlyphAction::kCityMessage
+    EXPECT_EQ(main, city                                           ? GlyphAction::kCityMessage
                     : upper == 'A' || upper == 'B' || upper == 'C' ? GlyphAction::kClearProgress
                                                                    : GlyphAction::kNone)
         << byte;

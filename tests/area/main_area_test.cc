@@ -66,7 +66,6 @@ TEST(MainAreaTest, TheProgressLine) {
   EXPECT_EQ(recorder.cells()[79].attr, (Attr{kYellow, kBlue, false}));
 }
 
-
 TEST(MainAreaTest, WritesExactlyOneGridWhateverTheFileHeldBefore) {
   ScratchFolder folder;
   folder.Write("LEV1.MOD", std::string(50000, 'x'));

@@ -38,7 +38,8 @@ TEST(SubAreaTest, SubAreaThreeIntoNoFileGivesThreeRecords) {
 
 TEST(SubAreaTest, SubAreaOneKeepsTheOtherRecordsOfAnExistingFile) {
   ScratchFolder folder;
-  const std::string old_records = std::string(20000, 'a') + std::string(20000, 'b') + std::string(20000, 'c');
+  const std::string old_records =
+      std::string(20000, 'a') + std::string(20000, 'b') + std::string(20000, 'c');
   folder.Write("LEV1.SUB", old_records);
   CompileRun run = CompileSource(folder, SubArea(1, Grid()) + "HALT\r\n");
   ASSERT_EQ(run.exit_code, 0);
@@ -78,7 +79,8 @@ TEST(SubAreaTest, AFileThatCannotBeOpenedIsReportedOverTheLastProgressLine) {
   std::filesystem::create_directory(folder / "LEV1.SUB");
   CompileRun run = CompileSource(folder, SubArea(1, Grid()) + "HALT\r\n");
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.Row(kProgressRow), "\u25A0 Error writing: LEV1.SUB  (Y:100)  SUB-AREA \u25A0 Line 101");
+  EXPECT_EQ(run.Row(kProgressRow),
+            "\u25A0 Error writing: LEV1.SUB  (Y:100)  SUB-AREA \u25A0 Line 101");
   EXPECT_EQ(run.At(1, kProgressRow).attr, (Attr{kLightMagenta, kBlack, false}));
   EXPECT_EQ(run.At(27, kProgressRow).attr, (Attr{kYellow, kBlue, false}));
   EXPECT_EQ(run.screen->console().row(), kProgressRow + 1);
@@ -112,8 +114,9 @@ TEST(SubAreaTest, EarlierRecordsStayWhenALaterBlockIsCutShort) {
   ASSERT_EQ(file.size(), 20000u);
   EXPECT_EQ(CellBytes(file, 2, 2), Cell(1, 0));
   // Lines: DEFSUBMAP 1, its 100 lines, DEFSUBMAP 2, 10 lines; the 11th is line 113.
-  EXPECT_NE(run.screen->Text().find("\u25A0 Unexpected EOF (line 113): I need 100 lines x 100 colums"),
-            std::string::npos);
+  EXPECT_NE(
+      run.screen->Text().find("\u25A0 Unexpected EOF (line 113): I need 100 lines x 100 colums"),
+      std::string::npos);
 }
 
 }  // namespace

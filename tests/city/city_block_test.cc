@@ -41,14 +41,16 @@ std::vector<Shown> MessagesOf(const std::string& source, int* exit_code = nullpt
   return shown;
 }
 
-void ExpectMessages(const std::string& source, const std::vector<Shown>& expected, int exit_code = 0) {
+void ExpectMessages(const std::string& source, const std::vector<Shown>& expected,
+                    int exit_code = 0) {
   int code = -1;
   std::vector<Shown> shown = MessagesOf(source, &code);
   EXPECT_EQ(code, exit_code);
   ASSERT_EQ(shown.size(), expected.size()) << source;
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(shown[i].text, expected[i].text) << "message " << i;
-    EXPECT_EQ(int{shown[i].color}, int{expected[i].color}) << "message " << i << ": " << shown[i].text;
+    EXPECT_EQ(int{shown[i].color}, int{expected[i].color})
+        << "message " << i << ": " << shown[i].text;
   }
 }
 
@@ -81,8 +83,9 @@ TEST(CityBlockTest, TheNameLineIsTakenAsItStands) {
 
 TEST(CityBlockTest, StoreAndBarNamesAreTrimmedAndCut) {
   const std::string store = "  " + std::string(40, 's') + "  ";
-  CompileRun run = Compile("DEFCITY 0\r\nEQUIP\r\n" + store +
-                                             "\r\nENDITEM\r\nBAR\r\n   The Prancing Pony of Bree  \r\nENDDEF\r\nHALT\r\n");
+  CompileRun run =
+      Compile("DEFCITY 0\r\nEQUIP\r\n" + store +
+              "\r\nENDITEM\r\nBAR\r\n   The Prancing Pony of Bree  \r\nENDDEF\r\nHALT\r\n");
   std::string record = RecordOf(run.folder().Read("LEV1.CTY"), 0);
   EXPECT_EQ(TextAt(record, kEquip.StoreName()), std::string(30, 's'));
   EXPECT_EQ(TextAt(record, kBarName), "The Prancing Pony of");
@@ -106,44 +109,48 @@ TEST(CityBlockTest, CommandsAreCaseInsensitive) {
 }
 
 TEST(CityBlockTest, TheSummaryShowsTheLastSlotGiven) {
-  ExpectMessages("DEFCITY 1\r\nWEAPON\r\nW\r\nITEM 3 a\r\nITEM 1 b\r\nENDITEM\r\n"
-                 "ARMOR\r\nNo items\r\nENDITEM\r\nENDDEF\r\nHALT\r\n",
-                 {{"    City Has Weapon Store (1 Items)", kLightBlue},
-                  {"    City Has Armor Store (0 Items)", kLightBlue},
-                  {kBullet + "  Saved: LEV1.CTY", kYellow}});
+  ExpectMessages(
+      "DEFCITY 1\r\nWEAPON\r\nW\r\nITEM 3 a\r\nITEM 1 b\r\nENDITEM\r\n"
+      "ARMOR\r\nNo items\r\nENDITEM\r\nENDDEF\r\nHALT\r\n",
+      {{"    City Has Weapon Store (1 Items)", kLightBlue},
+       {"    City Has Armor Store (0 Items)", kLightBlue},
+       {kBullet + "  Saved: LEV1.CTY", kYellow}});
 }
 
 TEST(CityBlockTest, MagicAndEquipmentSummariesKeepTheColourLeft) {
-  ExpectMessages("DEFCITY 1\r\nNAME\r\nX\r\nEQUIP\r\nE\r\nENDITEM\r\nBANK\r\nMAGIC\r\nM\r\nENDITEM\r\n"
-                 "ENDDEF\r\nHALT\r\n",
-                 {{kBullet + " Defining City #1, \"X\"", kLightRed},
-                  {"    City Has Equip Store (0 Items)", kLightRed},
-                  {"    City Has Bank", kLightBlue},
-                  {"    City Has Magic Store (0 Items)", kLightBlue},
-                  {kBullet + " X Saved: LEV1.CTY", kYellow}});
+  ExpectMessages(
+      "DEFCITY 1\r\nNAME\r\nX\r\nEQUIP\r\nE\r\nENDITEM\r\nBANK\r\nMAGIC\r\nM\r\nENDITEM\r\n"
+      "ENDDEF\r\nHALT\r\n",
+      {{kBullet + " Defining City #1, \"X\"", kLightRed},
+       {"    City Has Equip Store (0 Items)", kLightRed},
+       {"    City Has Bank", kLightBlue},
+       {"    City Has Magic Store (0 Items)", kLightBlue},
+       {kBullet + " X Saved: LEV1.CTY", kYellow}});
 }
 
 TEST(CityBlockTest, AMagicStoreAsTheFirstMessageIsLightRed) {
   ExpectMessages("DEFCITY 1\r\nMAGIC\r\nM\r\nENDITEM\r\nENDDEF\r\nHALT\r\n",
-                 {{"    City Has Magic Store (0 Items)", kLightRed}, {kBullet + "  Saved: LEV1.CTY", kYellow}});
+                 {{"    City Has Magic Store (0 Items)", kLightRed},
+                  {kBullet + "  Saved: LEV1.CTY", kYellow}});
 }
 
 TEST(CityBlockTest, InsideAStoreBlockOnlyItemAndEnditemCount) {
   CompileRun run = Compile(
-                                 "DEFCITY 1\r\nARMOR\r\nENDDEF\r\nENDDEF\r\n\r\nNAME\r\nitem 2 Cap 7 8\r\n"
-                                 "BANK\r\nENDITEM\r\nENDDEF\r\nHALT\r\n");
+      "DEFCITY 1\r\nARMOR\r\nENDDEF\r\nENDDEF\r\n\r\nNAME\r\nitem 2 Cap 7 8\r\n"
+      "BANK\r\nENDITEM\r\nENDDEF\r\nHALT\r\n");
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.Row(kFirst), "    City Has Armor Store (2 Items)");
   std::string record = RecordOf(run.folder().Read("LEV1.CTY"), 1);
-  EXPECT_EQ(TextAt(record, kArmor.StoreName()), "ENDDEF");  // the name line is taken whatever it holds
+  EXPECT_EQ(TextAt(record, kArmor.StoreName()),
+            "ENDDEF");  // the name line is taken whatever it holds
   EXPECT_EQ(TextAt(record, kArmor.ItemName(2)), "Cap");
   EXPECT_EQ(Byte(record, kHasBank), 0);
 }
 
 TEST(CityBlockTest, TwoBlocksForOneStoreMerge) {
   CompileRun run = Compile(
-                                 "DEFCITY 1\r\nARMOR\r\nFirst\r\nITEM 1 Helm 1 1\r\nITEM 2 Boots 2 2\r\nENDITEM\r\n"
-                                 "ARMOR\r\nSecond\r\nITEM 2 Shield 3 3\r\nENDITEM\r\nENDDEF\r\nHALT\r\n");
+      "DEFCITY 1\r\nARMOR\r\nFirst\r\nITEM 1 Helm 1 1\r\nITEM 2 Boots 2 2\r\nENDITEM\r\n"
+      "ARMOR\r\nSecond\r\nITEM 2 Shield 3 3\r\nENDITEM\r\nENDDEF\r\nHALT\r\n");
   EXPECT_EQ(run.Row(kFirst), "    City Has Armor Store (2 Items)");
   EXPECT_EQ(run.Row(kFirst + 1), "    City Has Armor Store (2 Items)");
   std::string record = RecordOf(run.folder().Read("LEV1.CTY"), 1);
@@ -156,8 +163,9 @@ TEST(CityBlockTest, TwoBlocksForOneStoreMerge) {
 
 TEST(CityBlockTest, ItemWordsAreTrimmedAndUnderscoresBecomeBlanks) {
   CompileRun run = Compile(
-                                 "DEFCITY 1\r\nMAGIC\r\nM\r\n  ITEM\t4   Staff_of__Ages  $10   +7 -1 ignored\r\n"
-                                 "ITEM 5\r\nITEM 6 " + std::string(45, 'n') + " x 1.5\r\nENDITEM\r\nENDDEF\r\nHALT\r\n");
+      "DEFCITY 1\r\nMAGIC\r\nM\r\n  ITEM\t4   Staff_of__Ages  $10   +7 -1 ignored\r\n"
+      "ITEM 5\r\nITEM 6 " +
+      std::string(45, 'n') + " x 1.5\r\nENDITEM\r\nENDDEF\r\nHALT\r\n");
   ASSERT_EQ(run.exit_code, 0);
   std::string record = RecordOf(run.folder().Read("LEV1.CTY"), 1);
   EXPECT_EQ(TextAt(record, kMagic.ItemName(4)), "Staff of  Ages");
@@ -186,7 +194,8 @@ TEST(CityBlockTest, ASlotOutsideOneToNineWritesNothingAndIsReported) {
   EXPECT_EQ(run.Row(kFirst + 4), "    City Has Magic Store (-1 Items)");
 
   ScratchFolder without;
-  CompileSource(without, "DEFCITY 1\r\nMAGIC\r\nM\r\nITEM 1 One 5 5 5\r\nENDITEM\r\nENDDEF\r\nHALT\r\n");
+  CompileSource(without,
+                "DEFCITY 1\r\nMAGIC\r\nM\r\nITEM 1 One 5 5 5\r\nENDITEM\r\nENDDEF\r\nHALT\r\n");
   EXPECT_EQ(with.Read("LEV1.CTY"), without.Read("LEV1.CTY"));
 }
 
@@ -203,7 +212,8 @@ TEST(CityBlockTest, TheBarLineIsCutTo255Characters) {
 TEST(CityBlockTest, LineNumbersCountEveryLineOfTheBlock) {
   // The city block is lines 1 to 12; "DEFSUBMAP 1" is line 13, its first grid line 14.
   ExpectMessages(
-      "DEFCITY 1\r\nNAME\r\nN\r\nARMOR\r\nA\r\nITEM 1 x\r\njunk\r\nENDITEM\r\nBAR\r\nB\r\n\r\nENDDEF\r\n"
+      "DEFCITY 1\r\nNAME\r\nN\r\nARMOR\r\nA\r\nITEM 1 "
+      "x\r\njunk\r\nENDITEM\r\nBAR\r\nB\r\n\r\nENDDEF\r\n"
       "DEFSUBMAP 1\r\n",
       {{kBullet + " Defining City #1, \"N\"", kLightRed},
        {"    City Has Armor Store (1 Items)", kLightBlue},
@@ -240,17 +250,20 @@ TEST_P(CityEndTest, StopsWithItsMessageAndLeavesTheFileUntouched) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, CityEndTest,
-    testing::Values(
-        EndCase{"RightAfterDefcity", "DEFCITY 1\r\n", kBullet + " EOF without ENDDEF or DEFMAP", kLightRed},
-        EndCase{"AfterCommands", "DEFCITY 1\r\nBANK\r\nfoo\r\n", kBullet + " EOF without ENDDEF or DEFMAP",
-                kLightRed},
-        EndCase{"NameOnTheLastLine", "DEFCITY 1\r\nNAME", kBullet + " EOF without ENDDEF or DEFMAP", kLightRed},
-        EndCase{"AtTheStoreName", "DEFCITY 1\r\nARMOR\r\n", kBullet + " Unexpected end of file (line 2)",
-                kLightGrey},
-        EndCase{"BeforeEnditem", "DEFCITY 1\r\nARMOR\r\nA\r\nITEM 1 x\r\nITEM 2 y",
-                kBullet + " Unexpected end of file (line 5)", kLightGrey},
-        EndCase{"ControlZInAStore", "DEFCITY 1\r\nMAGIC\r\nM\r\n\x1A" "ENDITEM\r\nENDDEF\r\n",
-                kBullet + " Unexpected end of file (line 3)", kLightGrey}),
+    testing::Values(EndCase{"RightAfterDefcity", "DEFCITY 1\r\n",
+                            kBullet + " EOF without ENDDEF or DEFMAP", kLightRed},
+                    EndCase{"AfterCommands", "DEFCITY 1\r\nBANK\r\nfoo\r\n",
+                            kBullet + " EOF without ENDDEF or DEFMAP", kLightRed},
+                    EndCase{"NameOnTheLastLine", "DEFCITY 1\r\nNAME",
+                            kBullet + " EOF without ENDDEF or DEFMAP", kLightRed},
+                    EndCase{"AtTheStoreName", "DEFCITY 1\r\nARMOR\r\n",
+                            kBullet + " Unexpected end of file (line 2)", kLightGrey},
+                    EndCase{"BeforeEnditem", "DEFCITY 1\r\nARMOR\r\nA\r\nITEM 1 x\r\nITEM 2 y",
+                            kBullet + " Unexpected end of file (line 5)", kLightGrey},
+                    EndCase{"ControlZInAStore",
+                            "DEFCITY 1\r\nMAGIC\r\nM\r\n\x1A"
+                            "ENDITEM\r\nENDDEF\r\n",
+                            kBullet + " Unexpected end of file (line 3)", kLightGrey}),
     [](const testing::TestParamInfo<EndCase>& info) { return info.param.name; });
 
 TEST(CityBlockTest, ANameOnTheLastLineIsEmpty) {

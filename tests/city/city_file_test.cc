@@ -54,7 +54,8 @@ TEST(CityFileTest, TheLaterOfTwoBlocksForOneCityStays) {
 }
 
 TEST(CityFileTest, BlockNumbersPickTheSlot) {
-  CompileRun run = Compile("DEFCITY $9\r\nENDDEF\r\nDEFCITY 4 ; harbour\r\nNAME\r\nZero\r\nENDDEF\r\nHALT\r\n");
+  CompileRun run =
+      Compile("DEFCITY $9\r\nENDDEF\r\nDEFCITY 4 ; harbour\r\nNAME\r\nZero\r\nENDDEF\r\nHALT\r\n");
   ASSERT_EQ(run.exit_code, 0);
   std::string file = run.folder().Read("LEV1.CTY");
   ASSERT_EQ(file.size(), 10u * 1899u);

@@ -71,11 +71,11 @@ TEST(CityRecordTest, TheOldHarborExampleByteForByte) {
 
 TEST(CityRecordTest, ValuesKeepTheLowBitsOfTheirEntries) {
   CompileRun run = Compile(
-                                 "DEFCITY 0\r\n"
-                                 "MAGIC\r\nM\r\nITEM 9 Orb 300 300 70000\r\nITEM 1 Wand -1 -5 -5\r\nENDITEM\r\n"
-                                 "EQUIP\r\nE\r\nITEM 4 Rope 2147483647 70000 $FFFB\r\nENDITEM\r\n"
-                                 "WEAPON\r\nW\r\nITEM 3 Axe -2147483648 -5 99\r\nENDITEM\r\n"
-                                 "ENDDEF\r\nHALT\r\n");
+      "DEFCITY 0\r\n"
+      "MAGIC\r\nM\r\nITEM 9 Orb 300 300 70000\r\nITEM 1 Wand -1 -5 -5\r\nENDITEM\r\n"
+      "EQUIP\r\nE\r\nITEM 4 Rope 2147483647 70000 $FFFB\r\nENDITEM\r\n"
+      "WEAPON\r\nW\r\nITEM 3 Axe -2147483648 -5 99\r\nENDITEM\r\n"
+      "ENDDEF\r\nHALT\r\n");
   ASSERT_EQ(run.exit_code, 0);
   std::string record = RecordOf(run.folder().Read("LEV1.CTY"), 0);
   // Magic: Value2 of 8 bits, Value3 of 16 bits.
@@ -107,11 +107,11 @@ TEST(CityRecordTest, AWeaponItemsSixthWordWritesNothing) {
 
 TEST(CityRecordTest, ClearingKeepsTheCharactersOfEarlierTexts) {
   CompileRun run = Compile(
-                                 "DEFCITY 1\r\nNAME\r\nRiverford\r\n"
-                                 "MAGIC\r\nThe Grand Emporium\r\nITEM 1 Long_Sword 1 2 3\r\nENDITEM\r\n"
-                                 "BAR\r\n  The Rusty Nail  \r\nENDDEF\r\n"
-                                 "DEFCITY 2\r\nNAME\r\nAsh\r\nMAGIC\r\nOrbs\r\nITEM 1 Axe\r\nENDITEM\r\nENDDEF\r\n"
-                                 "HALT\r\n");
+      "DEFCITY 1\r\nNAME\r\nRiverford\r\n"
+      "MAGIC\r\nThe Grand Emporium\r\nITEM 1 Long_Sword 1 2 3\r\nENDITEM\r\n"
+      "BAR\r\n  The Rusty Nail  \r\nENDDEF\r\n"
+      "DEFCITY 2\r\nNAME\r\nAsh\r\nMAGIC\r\nOrbs\r\nITEM 1 Axe\r\nENDITEM\r\nENDDEF\r\n"
+      "HALT\r\n");
   ASSERT_EQ(run.exit_code, 0);
   std::string second = RecordOf(run.folder().Read("LEV1.CTY"), 2);
   EXPECT_EQ(TextAt(second, 0), "Ash");
@@ -128,8 +128,8 @@ TEST(CityRecordTest, ClearingKeepsTheCharactersOfEarlierTexts) {
 
 TEST(CityRecordTest, AFlagSetByAnEarlierCityIsCleared) {
   CompileRun run = Compile(
-                                 "DEFCITY 1\r\nBANK\r\nARMOR\r\nA\r\nITEM 5 Helm 9 9\r\nENDITEM\r\nENDDEF\r\n"
-                                 "DEFCITY 2\r\nENDDEF\r\nHALT\r\n");
+      "DEFCITY 1\r\nBANK\r\nARMOR\r\nA\r\nITEM 5 Helm 9 9\r\nENDITEM\r\nENDDEF\r\n"
+      "DEFCITY 2\r\nENDDEF\r\nHALT\r\n");
   ASSERT_EQ(run.exit_code, 0);
   std::string second = RecordOf(run.folder().Read("LEV1.CTY"), 2);
   EXPECT_EQ(Byte(second, kHasBank), 0);

@@ -11,8 +11,8 @@
 namespace vell {
 namespace {
 
-using test::CompileIn;
 using test::Compile;
+using test::CompileIn;
 using test::CompileRun;
 using test::CompileSource;
 using test::ScratchFolder;
@@ -98,14 +98,16 @@ INSTANTIATE_TEST_SUITE_P(
     Messages, DriverStopTest,
     testing::Values(
         // A row's text ends at its last glyph: "Invalid Command: " shows as below.
-        StopCase{"", "Invalid Command:"},                      //
-        StopCase{"\r\n", "Invalid Command:"},                  //
-        StopCase{"   \t;;\r\nHALT\r\n", "Invalid Command:"},   //
+        StopCase{"", "Invalid Command:"},                       //
+        StopCase{"\r\n", "Invalid Command:"},                   //
+        StopCase{"   \t;;\r\nHALT\r\n", "Invalid Command:"},    //
         StopCase{";note\r\n", "Invalid Command: ;NOTE"},        //
         StopCase{"DEFCITY2\r\n", "Invalid Command: DEFCITY2"},  //
         StopCase{"define\r\nHALT\r\n", "Invalid Command: DEFINE"},
         StopCase{"ENDDEF", "Error: DEFMAP expected, got EOF"},
-        StopCase{"ENDDEF\r\n\x1A" "HALT\r\n", "Error: DEFMAP expected, got EOF"},
+        StopCase{"ENDDEF\r\n\x1A"
+                 "HALT\r\n",
+                 "Error: DEFMAP expected, got EOF"},
         StopCase{"enddef\r\nENDDEF\r\nbogus\r\n", "Invalid Command: BOGUS"},
         StopCase{"DEFCITY 10\r\n", kBullet + " Invalid City # (0-9)"},
         StopCase{"DEFCITY -1\r\n", kBullet + " Invalid City # (0-9)"},
@@ -117,9 +119,12 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"DEFSUBMAP 65537\r\n", kBullet + " Invalid SubArea # (1-3)"},
         StopCase{"DEFSUBMAP 2 ; two\r\n", kBullet + " Invalid SubArea # (1-3)"},
         // Only the first 255 bytes of a line count: the 2 is past them.
-        StopCase{"DEFSUBMAP" + std::string(250, ' ') + "2\r\n", kBullet + " Invalid SubArea # (1-3)"},
+        StopCase{"DEFSUBMAP" + std::string(250, ' ') + "2\r\n",
+                 kBullet + " Invalid SubArea # (1-3)"},
         StopCase{"\x1b[2J\r\n", "Invalid Command: \u2190[2J"}),
-    [](const testing::TestParamInfo<StopCase>& info) { return "case" + std::to_string(info.index); });
+    [](const testing::TestParamInfo<StopCase>& info) {
+      return "case" + std::to_string(info.index);
+    });
 
 TEST(CommandDriverTest, StopMessagesKeepTheColourTheOutputLeft) {
   CompileRun run = Compile("bogus\r\n");

@@ -61,9 +61,11 @@ INSTANTIATE_TEST_SUITE_P(
     Areas, AreaScreenTest,
     testing::Values(
         AreaCase{"LastProgressLine", "DEFSUBMAP 1\r\n" + Grid() + "HALT\r\n"},
-        AreaCase{"RowOfExits", "DEFSUBMAP 2\r\n" + Grid(std::vector<std::string>(100, RowOf('<'))) + "HALT\r\n"},
+        AreaCase{"RowOfExits",
+                 "DEFSUBMAP 2\r\n" + Grid(std::vector<std::string>(100, RowOf('<'))) + "HALT\r\n"},
         AreaCase{"CityInTheLastCell", "DEFSUBMAP 3\r\n" + GridWith(100, 100, '7') + "HALT\r\n"},
-        AreaCase{"Cities", "DEFSUBMAP 1\r\n" + GridWith(12, 57, '4') + "DEFMAP\r\n" + GridWith(1, 1, '1')},
+        AreaCase{"Cities",
+                 "DEFSUBMAP 1\r\n" + GridWith(12, 57, '4') + "DEFMAP\r\n" + GridWith(1, 1, '1')},
         AreaCase{"Completion", "DEFMAP\r\n" + Grid({"WGMDF#ABC<XYZ!@)($ 123"})},
         AreaCase{"ErrorWritingSub", "DEFSUBMAP 1\r\n" + Grid() + "HALT\r\n",
                  [](const ScratchFolder& f) { std::filesystem::create_directory(f / "LEV1.SUB"); }},
@@ -72,12 +74,18 @@ INSTANTIATE_TEST_SUITE_P(
         AreaCase{"ErrorWritingMod", "DEFMAP\r\n" + Grid(),
                  [](const ScratchFolder& f) { std::filesystem::create_directory(f / "LEV1.MOD"); }},
         AreaCase{"FullDiskMod", "DEFMAP\r\n" + Grid(),
-                 [](const ScratchFolder& f) { std::filesystem::create_symlink("/dev/full", f / "LEV1.MOD"); }},
+                 [](const ScratchFolder& f) {
+                   std::filesystem::create_symlink("/dev/full", f / "LEV1.MOD");
+                 }},
         AreaCase{"FullDiskSub", "DEFSUBMAP 1\r\n" + Grid(),
-                 [](const ScratchFolder& f) { std::filesystem::create_symlink("/dev/full", f / "LEV1.SUB"); }},
-        AreaCase{"ManyCitiesScroll", [] {
+                 [](const ScratchFolder& f) {
+                   std::filesystem::create_symlink("/dev/full", f / "LEV1.SUB");
+                 }},
+        AreaCase{"ManyCitiesScroll",
+                 [] {
                    std::vector<std::string> rows(100, RowOf('G'));
-                   for (int r = 0; r < 40; ++r) rows[static_cast<size_t>(r * 2)][static_cast<size_t>(r)] = '5';
+                   for (int r = 0; r < 40; ++r)
+                     rows[static_cast<size_t>(r * 2)][static_cast<size_t>(r)] = '5';
                    return "DEFSUBMAP 1\r\n" + Grid(rows) + "DEFMAP\r\n" + Grid(rows);
                  }()}),
     [](const testing::TestParamInfo<AreaCase>& info) { return info.param.name; });
@@ -86,7 +94,8 @@ TEST(AreaTerminalTest, TheProgressLineInItsColours) {
   ScratchFolder folder;
   folder.Write("LEV1.MAP", "DEFSUBMAP 1\r\n" + Grid() + "HALT\r\n");
   TerminalRun run = RunInTerminal({"lev1"}, folder.path());
-  EXPECT_EQ(run.screen.RowText(8), "\u25A0 Converting:     (X:100)  (Y:100)  SUB-AREA \u25A0 Line 101");
+  EXPECT_EQ(run.screen.RowText(8),
+            "\u25A0 Converting:     (X:100)  (Y:100)  SUB-AREA \u25A0 Line 101");
   EXPECT_EQ(run.screen.At(1, 8).color, 14);
   EXPECT_EQ(run.screen.At(1, 8).background, 1);
   EXPECT_EQ(run.screen.At(22, 8).color, 13);

@@ -1,5 +1,7 @@
 // The bundled example level, compiled by the built vellmake as `make demo` does.
 
+#include "support/example_level.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "support/compile_run.h"
-#include "support/example_level.h"
 #include "support/expected_glyphs.h"
 #include "support/record_bytes.h"
 #include "support/run_binary.h"
@@ -34,9 +35,11 @@ std::vector<std::string> LinesOf(const std::string& source) {
 }
 
 // The 100 grid lines after the line `header`.
-std::vector<std::string> DrawingAfter(const std::vector<std::string>& lines, const std::string& header) {
+std::vector<std::string> DrawingAfter(const std::vector<std::string>& lines,
+                                      const std::string& header) {
   for (size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i] == header) return {lines.begin() + static_cast<long>(i) + 1, lines.begin() + static_cast<long>(i) + 101};
+    if (lines[i] == header)
+      return {lines.begin() + static_cast<long>(i) + 1, lines.begin() + static_cast<long>(i) + 101};
   }
   ADD_FAILURE() << "no " << header;
   return {};
@@ -75,7 +78,8 @@ TEST_F(ExampleLevelTest, TheDrawingsUseEveryGlyphOfTheTable) {
   const std::vector<std::string> lines = LinesOf(ExampleSource());
   std::set<char> used;
   for (const char* header : {"DEFSUBMAP 1", "DEFSUBMAP 2", "DEFSUBMAP 3", "DEFMAP"}) {
-    for (const std::string& line : DrawingAfter(lines, header)) used.insert(line.begin(), line.end());
+    for (const std::string& line : DrawingAfter(lines, header))
+      used.insert(line.begin(), line.end());
   }
   for (char glyph : std::string("WG $MDF123#ABC<XYZ!@)(")) {
     EXPECT_TRUE(used.count(glyph)) << "'" << glyph << "' is not drawn";
@@ -89,39 +93,35 @@ TEST_F(ExampleLevelTest, CompilesTheWholeLevelInLogMode) {
   const std::string& b = test::kBullet;
   const std::string expected =
       "\n " + b + " Vellmarch - MAP Compiler; Version 1.00 (beta)\n " + b +
-      " Copyright (C) 2026 The vellmake developers\n\n" +
-      b + " Defining City #1, \"Old Harbor\"\n"
+      " Copyright (C) 2026 The vellmake developers\n\n" + b +
+      " Defining City #1, \"Old Harbor\"\n"
       "    City Has Armor Store (3 Items)\n"
       "    City Has Weapon Store (4 Items)\n"
       "    City Has Bank\n"
       "    City Has Bar (The Salty Dog)\n" +
-      b + " Old Harbor Saved: LEV1.CTY\n" +
-      b + " Defining City #2, \"Riverford Keep\"\n"
+      b + " Old Harbor Saved: LEV1.CTY\n" + b +
+      " Defining City #2, \"Riverford Keep\"\n"
       "    City Has Magic Store (3 Items)\n"
       "    City Has Equip Store (4 Items)\n"
       "    City Has Bar (  The Prancing Pony)\n" +
-      b + " Riverford Keep Saved: LEV1.CTY\n" +
-      b + " Defining City #3, \"Ashenvale\"\n"
+      b + " Riverford Keep Saved: LEV1.CTY\n" + b +
+      " Defining City #3, \"Ashenvale\"\n"
       "    City Has Equip Store (2 Items)\n"
       "    City Has Bank\n" +
-      b + " Ashenvale Saved: LEV1.CTY\n" +
-      b + " Defining City #4, \"Deepdelve\"\n"
+      b + " Ashenvale Saved: LEV1.CTY\n" + b +
+      " Defining City #4, \"Deepdelve\"\n"
       "    City Has Magic Store (2 Items)\n" +
-      b + " Deepdelve Saved: LEV1.CTY\n" +
-      b + " Defining City #5, \"Ashfall\"\n"
+      b + " Deepdelve Saved: LEV1.CTY\n" + b +
+      " Defining City #5, \"Ashfall\"\n"
       "    City Has Weapon Store (2 Items)\n"
       "    City Has Bar (The Last Ember)\n" +
-      b + " Ashfall Saved: LEV1.CTY\n" +
-      separator + "\n" + b + " Defining Sub-Area #1\n" + separator + "\n" +
-      b + " City 4 located at 56,51.\n" +
-      separator + "\n" + b + " Defining Sub-Area #2\n" + separator + "\n" +
-      separator + "\n" + b + " Defining Sub-Area #3\n" + separator + "\n" +
-      b + " City 5 located at 56,51.\n" +
-      separator + "\n" + b + " Defining Main-Area\n" + separator + "\n" +
-      b + " City 2 located at 36,78.\n" +
-      b + " City 1 located at 51,31.\n" +
-      b + " City 3 located at 86,86.\n" +
-      b + " Initialization Completed: LEV1.MOD was Written.\n";
+      b + " Ashfall Saved: LEV1.CTY\n" + separator + "\n" + b + " Defining Sub-Area #1\n" +
+      separator + "\n" + b + " City 4 located at 56,51.\n" + separator + "\n" + b +
+      " Defining Sub-Area #2\n" + separator + "\n" + separator + "\n" + b +
+      " Defining Sub-Area #3\n" + separator + "\n" + b + " City 5 located at 56,51.\n" + separator +
+      "\n" + b + " Defining Main-Area\n" + separator + "\n" + b + " City 2 located at 36,78.\n" +
+      b + " City 1 located at 51,31.\n" + b + " City 3 located at 86,86.\n" + b +
+      " Initialization Completed: LEV1.MOD was Written.\n";
   EXPECT_EQ(run.output, expected);
 }
 
@@ -163,7 +163,7 @@ TEST_F(ExampleLevelTest, TheCityFileHoldsTheCitiesOfTheMapSource) {
   EXPECT_EQ(NumberAt(ashenvale, 1858 + 1 * 2, 2), 0xFFFFu);
   EXPECT_EQ(Byte(ashenvale, 1877), 0);
   EXPECT_EQ(TextAt(ashenvale, 1878), "The Prancing Pony");  // carried from city 2
-  EXPECT_EQ(ashenvale.substr(1 + 9, 5), " Keep");          // "Riverford Keep" past "Ashenvale"
+  EXPECT_EQ(ashenvale.substr(1 + 9, 5), " Keep");           // "Riverford Keep" past "Ashenvale"
 
   EXPECT_EQ(TextAt(RecordOf(file, 4), 0), "Deepdelve");
   EXPECT_EQ(TextAt(RecordOf(file, 4), 55 + 41), "Dig");
@@ -176,7 +176,8 @@ TEST_F(ExampleLevelTest, TheAreaFilesHoldEveryCellOfTheDrawings) {
   const std::string sub = folder_.Read("LEV1.SUB");
   ASSERT_EQ(sub.size(), 60000u);
   for (int n = 1; n <= 3; ++n) {
-    EXPECT_EQ(RecordOf(sub, n - 1, 20000), ExpectedRecord(DrawingAfter(lines, "DEFSUBMAP " + std::to_string(n)), false))
+    EXPECT_EQ(RecordOf(sub, n - 1, 20000),
+              ExpectedRecord(DrawingAfter(lines, "DEFSUBMAP " + std::to_string(n)), false))
         << "sub-area " << n;
   }
   EXPECT_EQ(folder_.Read("LEV1.MOD"), ExpectedRecord(DrawingAfter(lines, "DEFMAP"), true));

@@ -32,12 +32,12 @@ TEST(LargeInputTest, TenThousandCitiesAndAThousandSubAreas) {
   std::string source;
   for (int i = 0; i < 10000; ++i) {
     source += "DEFCITY " + std::to_string(i % 10) + "\r\nNAME\r\nCity " + std::to_string(i) +
-              "\r\nARMOR\r\nA\r\nITEM 1 Helm " + std::to_string(i) + " 2\r\nENDITEM\r\nBANK\r\nENDDEF\r\n";
+              "\r\nARMOR\r\nA\r\nITEM 1 Helm " + std::to_string(i) +
+              " 2\r\nENDITEM\r\nBANK\r\nENDDEF\r\n";
   }
   for (int i = 0; i < 1000; ++i) {
     // Each block marks its own number in its first row.
-    source += "DEFSUBMAP " + std::to_string(i % 3 + 1) + "\r\n" +
-              GridWith(1, i % 100 + 1, 'W');
+    source += "DEFSUBMAP " + std::to_string(i % 3 + 1) + "\r\n" + GridWith(1, i % 100 + 1, 'W');
   }
   source += "DEFMAP\r\n" + Grid();
   ASSERT_GT(source.size(), 10'000'000u);
@@ -66,8 +66,8 @@ TEST(LargeInputTest, LinesOfAHundredThousandBytes) {
   const std::string long_tail(100000, 'x');
   std::string grid = Grid();
   grid.insert(100, long_tail);  // the first grid line, 100100 characters
-  LoggedRun run = RunOn(folder, "DEFCITY 1\r\nNAME\r\nLong" + long_tail + "\r\nENDDEF\r\n" +
-                                    "DEFMAP\r\n" + grid);
+  LoggedRun run = RunOn(
+      folder, "DEFCITY 1\r\nNAME\r\nLong" + long_tail + "\r\nENDDEF\r\n" + "DEFMAP\r\n" + grid);
   ASSERT_EQ(run.exit_code, 0);
   EXPECT_EQ(TextAt(RecordOf(folder.Read("LEV1.CTY"), 1), 0), "Long" + std::string(16, 'x'));
   // The defining line shows the 255 characters the line buffer keeps.
@@ -97,7 +97,8 @@ TEST(LargeInputTest, RandomBytes) {
     // Start some of them with a command so that more than the first line is read.
     if (seed % 2) source = "DEFSUBMAP 1\r\n" + source;
     LoggedRun run = RunOn(folder, source);
-    EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 1) << "seed " << seed << ": " << run.exit_code;
+    EXPECT_TRUE(run.exit_code == 0 || run.exit_code == 1)
+        << "seed " << seed << ": " << run.exit_code;
     EXPECT_EQ(run.errors, "");
     if (folder.Exists("LEV1.SUB")) {
       EXPECT_EQ(folder.Read("LEV1.SUB").size() % 20000, 0u);

@@ -2,10 +2,9 @@
 // emulator: what a level designer sees.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
@@ -119,12 +118,13 @@ TEST(TerminalModeTest, CtrlCStopsWithItsMarkAndExitCode255) {
   ASSERT_EQ(mkfifo((folder / "LEV1.MAP").c_str(), 0600), 0);
   // Holding the pipe open for writing and never writing keeps vellmake waiting for data.
   int writer = -1;
-  TerminalRun run = RunInTerminal({"lev1"}, folder.path(), 80, 25, [&](int master, const std::string&) {
-    writer = open((folder / "LEV1.MAP").c_str(), O_RDWR);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    char interrupt = 3;  // Ctrl-C, which the terminal turns into SIGINT
-    ASSERT_EQ(write(master, &interrupt, 1), 1);
-  });
+  TerminalRun run =
+      RunInTerminal({"lev1"}, folder.path(), 80, 25, [&](int master, const std::string&) {
+        writer = open((folder / "LEV1.MAP").c_str(), O_RDWR);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        char interrupt = 3;  // Ctrl-C, which the terminal turns into SIGINT
+        ASSERT_EQ(write(master, &interrupt, 1), 1);
+      });
   if (writer >= 0) close(writer);
   EXPECT_EQ(run.exit_code, 255);
   EXPECT_EQ(run.screen.RowText(5), "^C");

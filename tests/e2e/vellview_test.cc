@@ -53,7 +53,8 @@ TEST_F(VellviewTest, AWrongCommandLineExitsWithTwo) {
            Case{{"lev1", "lev2"}, "vellview: one level at a time"},
            Case{{"--bogus", "lev1"}, "vellview: unknown option --bogus"},
            Case{{"-q", "lev1"}, "vellview: unknown option -q"},
-           Case{{"--city", "12", "lev1"}, "vellview: --city wants a city number from 0 to 9, not '12'"},
+           Case{{"--city", "12", "lev1"},
+                "vellview: --city wants a city number from 0 to 9, not '12'"},
            Case{{"--area", "4", "lev1"}, "vellview: --area wants main, 1, 2 or 3, not '4'"},
            Case{{"--json", "--map", "lev1"}, "vellview: --json and --map exclude each other"},
        }) {
@@ -73,18 +74,21 @@ TEST_F(VellviewTest, ABadFileExitsWithOneAndSaysWhy) {
 }
 
 TEST_F(VellviewTest, MissingPartsExitWithOne) {
-  EXPECT_EQ(View(folder_, {"--city", "7", "lev1"}).errors, "vellview: LEV1.CTY defines no city 7\n");
+  EXPECT_EQ(View(folder_, {"--city", "7", "lev1"}).errors,
+            "vellview: LEV1.CTY defines no city 7\n");
   EXPECT_EQ(View(folder_, {"--city", "7", "lev1"}).exit_code, 1);
   ScratchFolder empty;
   LoggedRun none = View(empty, {"lev1"});
   EXPECT_EQ(none.exit_code, 1);
-  EXPECT_EQ(none.errors, "vellview: no level files: LEV1.CTY, LEV1.SUB and LEV1.MOD do not exist\n");
+  EXPECT_EQ(none.errors,
+            "vellview: no level files: LEV1.CTY, LEV1.SUB and LEV1.MOD do not exist\n");
 }
 
 TEST_F(VellviewTest, ShowsTheLevelAsPlainTextInALog) {
   LoggedRun run = View(folder_, {"lev1"});
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_TRUE(run.output.starts_with("LEV1.CTY: 5 cities\n\u25A0 City 1: Old Harbor\n")) << run.output;
+  EXPECT_TRUE(run.output.starts_with("LEV1.CTY: 5 cities\n\u25A0 City 1: Old Harbor\n"))
+      << run.output;
   EXPECT_NE(run.output.find("\nLEV1.SUB: 3 sub-areas\n\u25A0 Sub-Area 1\n"), std::string::npos);
   EXPECT_NE(run.output.find("\n  City 4 at 56,51\n"), std::string::npos);
   EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
@@ -140,7 +144,8 @@ TEST_F(VellviewTest, ASubAreaTheFileDoesNotHoldIsNamed) {
 }
 
 TEST_F(VellviewTest, InATerminalItEndsOnTheScreenItsModelHolds) {
-  test::TerminalRun terminal = test::RunInTerminal({"--area", "3", "lev1"}, folder_.path(), 120, 40, {}, VellviewPath());
+  test::TerminalRun terminal =
+      test::RunInTerminal({"--area", "3", "lev1"}, folder_.path(), 120, 40, {}, VellviewPath());
   EXPECT_EQ(terminal.exit_code, 0);
   VirtualScreen model(120, 40);
   Level level;

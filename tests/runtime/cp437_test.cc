@@ -14,7 +14,9 @@ TEST(Cp437Test, ShowsTheGlyphsTheMessagesUse) {
   EXPECT_EQ(Cp437Glyph(0x80), "\u00C7");  // Ç
   EXPECT_EQ(Cp437Glyph(0xFF), "\u00A0");
   std::string out = "x";
-  AppendUtf8(out, "A\xFE" "b");
+  AppendUtf8(out,
+             "A\xFE"
+             "b");
   EXPECT_EQ(out, "xA\u25A0b");
 }
 
@@ -36,7 +38,8 @@ TEST(Cp437Test, NoGlyphIsAControlCharacter) {
 
 TEST(Cp437Test, PrintableAsciiShowsAsItself) {
   for (int byte = 0x20; byte < 0x7F; ++byte) {
-    EXPECT_EQ(Cp437Glyph(static_cast<unsigned char>(byte)), std::string(1, static_cast<char>(byte)));
+    EXPECT_EQ(Cp437Glyph(static_cast<unsigned char>(byte)),
+              std::string(1, static_cast<char>(byte)));
   }
 }
 

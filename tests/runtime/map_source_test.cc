@@ -73,7 +73,9 @@ TEST(MapSourceTest, ACrLfSplitAcrossReadsIsOneLineEnd) {
 
 TEST(MapSourceTest, ControlZEndsTheDataAndIsNeverConsumed) {
   ScratchFolder folder;
-  folder.Write("LEV1.MAP", "AB\x1A" "CD\r\n");
+  folder.Write("LEV1.MAP",
+               "AB\x1A"
+               "CD\r\n");
   MapSource source;
   ASSERT_EQ(source.Open((folder / "LEV1.MAP").string()), kIoOk);
   std::string line;
@@ -88,7 +90,9 @@ TEST(MapSourceTest, ControlZEndsTheDataAndIsNeverConsumed) {
 }
 
 TEST(MapSourceTest, ControlZInTheSkippedRestOfALongLineEndsTheData) {
-  EXPECT_EQ(LinesOf(std::string(260, 'a') + "\x1A" "more\r\n"), (Lines{std::string(255, 'a')}));
+  EXPECT_EQ(LinesOf(std::string(260, 'a') + "\x1A"
+                                            "more\r\n"),
+            (Lines{std::string(255, 'a')}));
 }
 
 TEST(MapSourceTest, ReadingAtTheEndGivesEmptyLinesAndCountsThem) {

@@ -1,11 +1,10 @@
 #include "runtime/terminal_renderer.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <random>
 #include <string>
@@ -161,7 +160,8 @@ TEST(TerminalRendererTest, NeverSendsAControlByteOfTheText) {
       ASSERT_LT(i + 1, sent.size());
       EXPECT_EQ(sent[i + 1], '[');
       size_t j = i + 2;
-      while (j < sent.size() && (isdigit(static_cast<unsigned char>(sent[j])) || sent[j] == ';')) ++j;
+      while (j < sent.size() && (isdigit(static_cast<unsigned char>(sent[j])) || sent[j] == ';'))
+        ++j;
       ASSERT_LT(j, sent.size());
       EXPECT_NE(std::string("mGK").find(sent[j]), std::string::npos) << sent.substr(i, j - i + 1);
       i = j;

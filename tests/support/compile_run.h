@@ -26,8 +26,9 @@ struct CompileRun {
   const ScratchFolder& folder() const { return *own_folder; }
 };
 
-CompileRun CompileIn(const ScratchFolder& folder, const std::vector<std::string>& arguments = {"LEV1"},
-                     int width = 80, int height = 25);
+CompileRun CompileIn(const ScratchFolder& folder,
+                     const std::vector<std::string>& arguments = {"LEV1"}, int width = 80,
+                     int height = 25);
 
 // Writes `map_source` as LEV1.MAP into `folder` and compiles it.
 CompileRun CompileSource(const ScratchFolder& folder, const std::string& map_source);

@@ -39,7 +39,8 @@ inline constexpr Store kEquip{1401, 2, 457};
 }  // namespace city_offsets
 
 // Record `n` of a file of `size`-byte records.
-inline std::string RecordOf(const std::string& file, int n, size_t size = city_offsets::kRecordSize) {
+inline std::string RecordOf(const std::string& file, int n,
+                            size_t size = city_offsets::kRecordSize) {
   return file.substr(static_cast<size_t>(n) * size, size);
 }
 

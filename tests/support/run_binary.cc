@@ -37,7 +37,8 @@ int ExitCodeOf(int status) {
   return -1;
 }
 
-LoggedRun RunLogged(const std::vector<std::string>& arguments, const std::filesystem::path& folder) {
+LoggedRun RunLogged(const std::vector<std::string>& arguments,
+                    const std::filesystem::path& folder) {
   return RunLogged(VellmakePath(), arguments, folder);
 }
 

@@ -35,11 +35,11 @@ struct TerminalRun {
 // Runs the built binary in a pseudo-terminal of `width` by `height` cells, whose output
 // a libvterm terminal emulator shows. `while_running`, when given, is called once with
 // the pseudo-terminal's master side as soon as the program has started.
-TerminalRun RunInTerminal(const std::vector<std::string>& arguments,
-                          const std::filesystem::path& folder, int width = 80, int height = 25,
-                          const std::function<void(int master_fd, const std::string& seen)>&
-                              while_running = {},
-                          const std::string& program = VellmakePath());
+TerminalRun RunInTerminal(
+    const std::vector<std::string>& arguments, const std::filesystem::path& folder, int width = 80,
+    int height = 25,
+    const std::function<void(int master_fd, const std::string& seen)>& while_running = {},
+    const std::string& program = VellmakePath());
 
 // The exit code of a wait status: the code itself, or 128 + the signal number.
 int ExitCodeOf(int status);

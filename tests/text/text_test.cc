@@ -25,20 +25,19 @@ TEST_P(WordsTest, CountsAndExtracts) {
   EXPECT_EQ(ExtractWord(c.text, 3), c.word3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, WordsTest,
-    testing::Values(WordsCase{"", 0, "", "", ""},                       //
-                    WordsCase{"   \t;", 0, "", "", ""},                 //
-                    WordsCase{"DEFCITY 3", 2, "DEFCITY", "3", ""},      //
-                    WordsCase{"   DEFCITY   3   ", 2, "DEFCITY", "3", ""},
-                    WordsCase{"A;B C", 3, "A", ";B", "C"},              //
-                    WordsCase{"A ;B", 2, "A", ";B", ""},                //
-                    WordsCase{"A; B", 2, "A", "B", ""},                 //
-                    WordsCase{"A;;B", 2, "A", ";B", ""},                //
-                    WordsCase{"A;\tB", 2, "A", "B", ""},                //
-                    WordsCase{";note", 1, ";note", "", ""},             //
-                    WordsCase{"x;", 1, "x", "", ""},                    //
-                    WordsCase{"A\tB", 2, "A", "B", ""}));
+INSTANTIATE_TEST_SUITE_P(Table, WordsTest,
+                         testing::Values(WordsCase{"", 0, "", "", ""},                   //
+                                         WordsCase{"   \t;", 0, "", "", ""},             //
+                                         WordsCase{"DEFCITY 3", 2, "DEFCITY", "3", ""},  //
+                                         WordsCase{"   DEFCITY   3   ", 2, "DEFCITY", "3", ""},
+                                         WordsCase{"A;B C", 3, "A", ";B", "C"},   //
+                                         WordsCase{"A ;B", 2, "A", ";B", ""},     //
+                                         WordsCase{"A; B", 2, "A", "B", ""},      //
+                                         WordsCase{"A;;B", 2, "A", ";B", ""},     //
+                                         WordsCase{"A;\tB", 2, "A", "B", ""},     //
+                                         WordsCase{";note", 1, ";note", "", ""},  //
+                                         WordsCase{"x;", 1, "x", "", ""},         //
+                                         WordsCase{"A\tB", 2, "A", "B", ""}));
 
 TEST(WordsTest, CountsTheWordsOfAFullLine) {
   std::string line;
@@ -91,25 +90,25 @@ void PrintTo(const NumberCase& c, std::ostream* out) { *out << testing::PrintToS
 
 class ParseIntTest : public testing::TestWithParam<NumberCase> {};
 
-TEST_P(ParseIntTest, Parses) { EXPECT_EQ(ParseInt(GetParam().text), GetParam().value) << GetParam().text; }
+TEST_P(ParseIntTest, Parses) {
+  EXPECT_EQ(ParseInt(GetParam().text), GetParam().value) << GetParam().text;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ParseIntTest,
-    testing::Values(NumberCase{"42", 42}, NumberCase{"  -7  ", -7}, NumberCase{"+5", 5},
-                    NumberCase{"007", 7}, NumberCase{"-0", 0}, NumberCase{"$1F", 31},
-                    NumberCase{"$1f", 31}, NumberCase{"-$10", -16}, NumberCase{"+$10", 16},
-                    NumberCase{"$FFFFFFFF", -1}, NumberCase{"$80000000", INT32_MIN},
-                    NumberCase{"-$80000000", INT32_MIN}, NumberCase{"-$FFFFFFFF", 1},
-                    NumberCase{"$00000000FF", 255}, NumberCase{"2147483647", INT32_MAX},
-                    NumberCase{"2147483648", 0}, NumberCase{"-2147483648", INT32_MIN},
-                    NumberCase{"-2147483649", 0}, NumberCase{"$100000000", 0},
-                    NumberCase{"0000000000002147483647", INT32_MAX},
-                    NumberCase{"99999999999999999999", 0}, NumberCase{"12a", 0},
-                    NumberCase{"1 2", 0}, NumberCase{"1.5", 0}, NumberCase{"0x10", 0},
-                    NumberCase{"+-5", 0}, NumberCase{";5", 0}, NumberCase{"+", 0},
-                    NumberCase{"-", 0}, NumberCase{"$", 0}, NumberCase{"-$", 0},
-                    NumberCase{"$-5", 0}, NumberCase{"", 0}, NumberCase{"\t5", 0},
-                    NumberCase{"5\t", 0}, NumberCase{"$G", 0}, NumberCase{"0", 0}));
+    testing::Values(
+        NumberCase{"42", 42}, NumberCase{"  -7  ", -7}, NumberCase{"+5", 5}, NumberCase{"007", 7},
+        NumberCase{"-0", 0}, NumberCase{"$1F", 31}, NumberCase{"$1f", 31}, NumberCase{"-$10", -16},
+        NumberCase{"+$10", 16}, NumberCase{"$FFFFFFFF", -1}, NumberCase{"$80000000", INT32_MIN},
+        NumberCase{"-$80000000", INT32_MIN}, NumberCase{"-$FFFFFFFF", 1},
+        NumberCase{"$00000000FF", 255}, NumberCase{"2147483647", INT32_MAX},
+        NumberCase{"2147483648", 0}, NumberCase{"-2147483648", INT32_MIN},
+        NumberCase{"-2147483649", 0}, NumberCase{"$100000000", 0},
+        NumberCase{"0000000000002147483647", INT32_MAX}, NumberCase{"99999999999999999999", 0},
+        NumberCase{"12a", 0}, NumberCase{"1 2", 0}, NumberCase{"1.5", 0}, NumberCase{"0x10", 0},
+        NumberCase{"+-5", 0}, NumberCase{";5", 0}, NumberCase{"+", 0}, NumberCase{"-", 0},
+        NumberCase{"$", 0}, NumberCase{"-$", 0}, NumberCase{"$-5", 0}, NumberCase{"", 0},
+        NumberCase{"\t5", 0}, NumberCase{"5\t", 0}, NumberCase{"$G", 0}, NumberCase{"0", 0}));
 
 TEST(ParseIntTest, ReadsBackEveryDecimalText) {
   for (int64_t value : {int64_t{INT32_MIN}, int64_t{-1}, int64_t{0}, int64_t{1}, int64_t{65535},

@@ -39,7 +39,8 @@ long long Number(const std::string& word) {
 
 std::string Trimmed(const std::string& text) {
   const size_t start = text.find_first_not_of(' ');
-  return start == std::string::npos ? "" : text.substr(start, text.find_last_not_of(' ') - start + 1);
+  return start == std::string::npos ? ""
+                                    : text.substr(start, text.find_last_not_of(' ') - start + 1);
 }
 
 const json& CityOf(const json& document, int number) {
@@ -51,7 +52,9 @@ const json& CityOf(const json& document, int number) {
 
 class ExampleJsonTest : public testing::Test {
  protected:
-  void SetUp() override { document_ = json::parse(LevelJson(test::CompiledExample(folder_), Selection{})); }
+  void SetUp() override {
+    document_ = json::parse(LevelJson(test::CompiledExample(folder_), Selection{}));
+  }
   test::ScratchFolder folder_;
   json document_;
 };
@@ -60,8 +63,10 @@ class ExampleJsonTest : public testing::Test {
 // simple forms, against the document.
 TEST_F(ExampleJsonTest, CitiesMatchTheMapSource) {
   EXPECT_EQ(document_["Level"], "LEV1");
-  const std::map<std::string, std::string> stores = {
-      {"MAGIC", "MagicStore"}, {"ARMOR", "ArmorStore"}, {"WEAPON", "WeaponStore"}, {"EQUIP", "EquipStore"}};
+  const std::map<std::string, std::string> stores = {{"MAGIC", "MagicStore"},
+                                                     {"ARMOR", "ArmorStore"},
+                                                     {"WEAPON", "WeaponStore"},
+                                                     {"EQUIP", "EquipStore"}};
   const std::vector<std::string> lines = Lines(test::ExampleSource());
   int city = -1;
   std::string store;
@@ -126,10 +131,14 @@ TEST_F(ExampleJsonTest, AreasMatchTheDrawings) {
       const std::string& drawn = lines[start + 1 + static_cast<size_t>(row)];
       const std::string rows = area["Rows"][row];
       for (int column = 0; column < 100; ++column) {
-        const auto expected = test::ExpectedCell(static_cast<unsigned char>(drawn[static_cast<size_t>(column)]), main_area);
-        ASSERT_EQ(area["Kind"][row][column], expected.first) << header << " (" << row + 1 << "," << column + 1 << ")";
+        const auto expected = test::ExpectedCell(
+            static_cast<unsigned char>(drawn[static_cast<size_t>(column)]), main_area);
+        ASSERT_EQ(area["Kind"][row][column], expected.first)
+            << header << " (" << row + 1 << "," << column + 1 << ")";
         ASSERT_EQ(area["Detail"][row][column], expected.second) << header;
-        ASSERT_EQ(test::ExpectedCell(static_cast<unsigned char>(rows[static_cast<size_t>(column)]), main_area), expected)
+        ASSERT_EQ(test::ExpectedCell(static_cast<unsigned char>(rows[static_cast<size_t>(column)]),
+                                     main_area),
+                  expected)
             << header;
       }
     }

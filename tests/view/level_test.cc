@@ -9,7 +9,9 @@
 namespace vell {
 namespace {
 
-std::string Bytes(const CityRecord& record) { return std::string(record.bytes().begin(), record.bytes().end()); }
+std::string Bytes(const CityRecord& record) {
+  return std::string(record.bytes().begin(), record.bytes().end());
+}
 
 std::string GrassGrid() {
   std::string record;
@@ -17,11 +19,13 @@ std::string GrassGrid() {
   return record;
 }
 
-std::string Decode(std::optional<std::string> city, std::optional<std::string> sub, std::optional<std::string> main,
-                   Level* out = nullptr) {
+std::string Decode(std::optional<std::string> city, std::optional<std::string> sub,
+                   std::optional<std::string> main, Level* out = nullptr) {
   Level level;
   level.name = "LEV1";
-  auto view = [](const std::optional<std::string>& s) { return s ? std::optional<std::string_view>(*s) : std::nullopt; };
+  auto view = [](const std::optional<std::string>& s) {
+    return s ? std::optional<std::string_view>(*s) : std::nullopt;
+  };
   std::string problem = DecodeLevel(view(city), view(sub), view(main), level);
   if (out) *out = level;
   return problem;
@@ -46,7 +50,8 @@ TEST(LevelTest, AFileOfTenCitiesHoldsCityNine) {
   CityRecord nine;
   nine.SetCityName("Ninth");
   Level level;
-  ASSERT_EQ(Decode(std::string(9 * 1899, '\0') + Bytes(nine), std::nullopt, std::nullopt, &level), "");
+  ASSERT_EQ(Decode(std::string(9 * 1899, '\0') + Bytes(nine), std::nullopt, std::nullopt, &level),
+            "");
   ASSERT_EQ(level.cities.size(), 1u);
   EXPECT_EQ(level.cities[0].number, 9);
   EXPECT_EQ(level.cities[0].record.CityName(), "Ninth");
@@ -81,36 +86,85 @@ std::string CityWith(size_t offset, char byte) {
 
 std::string GridWithCell(int row, int column, int kind, int detail) {
   std::string record = GrassGrid();
-  record.replace(static_cast<size_t>((row - 1) * 200 + (column - 1) * 2), 2, test::Cell(kind, detail));
+  record.replace(static_cast<size_t>((row - 1) * 200 + (column - 1) * 2), 2,
+                 test::Cell(kind, detail));
   return record;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadFileTest,
     testing::Values(
-        BadCase{"CityLength", std::string(1900, '\0'), {}, {},
+        BadCase{"CityLength",
+                std::string(1900, '\0'),
+                {},
+                {},
                 "LEV1.CTY: 1900 bytes is no whole number of 1899-byte city records"},
-        BadCase{"ElevenCities", std::string(11 * 1899, '\0'), {}, {},
+        BadCase{"ElevenCities",
+                std::string(11 * 1899, '\0'),
+                {},
+                {},
                 "LEV1.CTY: 11 city records, but cities are 0 to 9"},
-        BadCase{"CityNameLength", CityWith(0, 21), {}, {}, "LEV1.CTY: city 0: CityName is longer than 20 characters"},
-        BadCase{"StoreFlag", std::string(1899, '\0') + CityWith(487, 2), {}, {},
+        BadCase{"CityNameLength",
+                CityWith(0, 21),
+                {},
+                {},
+                "LEV1.CTY: city 0: CityName is longer than 20 characters"},
+        BadCase{"StoreFlag",
+                std::string(1899, '\0') + CityWith(487, 2),
+                {},
+                {},
                 "LEV1.CTY: city 1: ArmorStore HasStore is neither 0 nor 1"},
-        BadCase{"Reserved", CityWith(21 + 33, 1), {}, {}, "LEV1.CTY: city 0: MagicStore Reserved is not 0"},
-        BadCase{"ItemName", CityWith(1401 + 34 + 8 * 41, 41), {}, {},
+        BadCase{"Reserved",
+                CityWith(21 + 33, 1),
+                {},
+                {},
+                "LEV1.CTY: city 0: MagicStore Reserved is not 0"},
+        BadCase{"ItemName",
+                CityWith(1401 + 34 + 8 * 41, 41),
+                {},
+                {},
                 "LEV1.CTY: city 0: EquipStore ItemName 9 is longer than 40 characters"},
-        BadCase{"BarName", CityWith(1878, 30), {}, {}, "LEV1.CTY: city 0: BarName is longer than 20 characters"},
-        BadCase{"SubLength", {}, std::string(30000, '\0'), {},
+        BadCase{"BarName",
+                CityWith(1878, 30),
+                {},
+                {},
+                "LEV1.CTY: city 0: BarName is longer than 20 characters"},
+        BadCase{"SubLength",
+                {},
+                std::string(30000, '\0'),
+                {},
                 "LEV1.SUB: 30000 bytes is not up to three whole 20000-byte sub-area records"},
-        BadCase{"FourSubAreas", {}, std::string(80000, '\0'), {},
+        BadCase{"FourSubAreas",
+                {},
+                std::string(80000, '\0'),
+                {},
                 "LEV1.SUB: 80000 bytes is not up to three whole 20000-byte sub-area records"},
-        BadCase{"MainLength", {}, {}, std::string(19999, '\0'), "LEV1.MOD: 19999 bytes, not one 20000-byte area"},
-        BadCase{"KindEleven", {}, GridWithCell(5, 7, 11, 0), {},
-                "LEV1.SUB: sub-area 1: cell (5,7) holds Kind 11, Detail 0, which no map source gives"},
-        BadCase{"EntranceInASubArea", {}, GrassGrid() + GridWithCell(1, 1, 8, 1), {},
-                "LEV1.SUB: sub-area 2: cell (1,1) holds Kind 8, Detail 1, which no map source gives"},
-        BadCase{"TreasureInTheMainArea", {}, {}, GridWithCell(100, 100, 2, 3),
+        BadCase{"MainLength",
+                {},
+                {},
+                std::string(19999, '\0'),
+                "LEV1.MOD: 19999 bytes, not one 20000-byte area"},
+        BadCase{
+            "KindEleven",
+            {},
+            GridWithCell(5, 7, 11, 0),
+            {},
+            "LEV1.SUB: sub-area 1: cell (5,7) holds Kind 11, Detail 0, which no map source gives"},
+        BadCase{
+            "EntranceInASubArea",
+            {},
+            GrassGrid() + GridWithCell(1, 1, 8, 1),
+            {},
+            "LEV1.SUB: sub-area 2: cell (1,1) holds Kind 8, Detail 1, which no map source gives"},
+        BadCase{"TreasureInTheMainArea",
+                {},
+                {},
+                GridWithCell(100, 100, 2, 3),
                 "LEV1.MOD: cell (100,100) holds Kind 2, Detail 3, which no map source gives"},
-        BadCase{"CityZeroOnAMap", {}, {}, GridWithCell(2, 3, 6, 0),
+        BadCase{"CityZeroOnAMap",
+                {},
+                {},
+                GridWithCell(2, 3, 6, 0),
                 "LEV1.MOD: cell (2,3) holds Kind 6, Detail 0, which no map source gives"}),
     [](const testing::TestParamInfo<BadCase>& info) { return info.param.name; });
 

@@ -1,8 +1,7 @@
 #include "view/png_view.h"
 
-#include <png.h>
-
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <array>
 #include <string>
@@ -46,8 +45,10 @@ TEST(PngViewTest, TheExampleMainAreaDecodesToTheKindColours) {
   std::string error;
   const std::string written = WriteAreaPngs(folder.path().string(), level, Selection{}, error);
   ASSERT_EQ(error, "");
-  EXPECT_EQ(written, (folder / "LEV1-SUB1.png").string() + "\n" + (folder / "LEV1-SUB2.png").string() + "\n" +
-                         (folder / "LEV1-SUB3.png").string() + "\n" + (folder / "LEV1-MAIN.png").string() + "\n");
+  EXPECT_EQ(written, (folder / "LEV1-SUB1.png").string() + "\n" +
+                         (folder / "LEV1-SUB2.png").string() + "\n" +
+                         (folder / "LEV1-SUB3.png").string() + "\n" +
+                         (folder / "LEV1-MAIN.png").string() + "\n");
   const Image main = Decode(folder.Read("LEV1-MAIN.png"));
   ASSERT_EQ(main.width, 400);
   ASSERT_EQ(main.height, 400);
@@ -61,9 +62,9 @@ TEST(PngViewTest, TheExampleMainAreaDecodesToTheKindColours) {
   EXPECT_EQ(CellColor(main, 53, 53), (std::array<int, 3>{0, 200, 200}));   // ")"
   EXPECT_EQ(CellColor(main, 54, 54), (std::array<int, 3>{0, 120, 160}));   // "("
   const Image sub = Decode(folder.Read("LEV1-SUB1.png"));
-  EXPECT_EQ(CellColor(sub, 51, 51), (std::array<int, 3>{200, 0, 200}));    // the exit
-  EXPECT_EQ(CellColor(sub, 56, 51), (std::array<int, 3>{220, 30, 30}));    // city 4
-  EXPECT_EQ(CellColor(sub, 1, 1), (std::array<int, 3>{130, 120, 110}));    // mountain
+  EXPECT_EQ(CellColor(sub, 51, 51), (std::array<int, 3>{200, 0, 200}));  // the exit
+  EXPECT_EQ(CellColor(sub, 56, 51), (std::array<int, 3>{220, 30, 30}));  // city 4
+  EXPECT_EQ(CellColor(sub, 1, 1), (std::array<int, 3>{130, 120, 110}));  // mountain
 }
 
 TEST(PngViewTest, AFolderThatIsNotThereIsAnError) {

@@ -29,7 +29,8 @@ int ColumnOf(const VirtualScreen& screen, int row, const std::string& text, int 
   }
   for (int column = from; column <= screen.console().width(); ++column) {
     std::string here;
-    for (int c = column; c <= screen.console().width() && here.size() < text.size(); ++c) here += glyphs[c - 1];
+    for (int c = column; c <= screen.console().width() && here.size() < text.size(); ++c)
+      here += glyphs[c - 1];
     if (here == text) return column;
   }
   return 0;
@@ -51,7 +52,8 @@ TEST_F(TextViewTest, ShowsEachCityWithItsStoresBankAndBar) {
   EXPECT_EQ(screen_.RowText(2), "\u25A0 City 1: Old Harbor");
   EXPECT_EQ(screen_.console().At(1, 2).attr.color, kLightRed);
   EXPECT_EQ(screen_.RowText(3), "    Armor Store: The Iron Shield");
-  EXPECT_EQ(screen_.RowText(4), "      1  Leather Armor" + std::string(27, ' ') + "         40      2");
+  EXPECT_EQ(screen_.RowText(4),
+            "      1  Leather Armor" + std::string(27, ' ') + "         40      2");
   const int riverford = RowOf(screen_, "\u25A0 City 2: Riverford Keep");
   ASSERT_GT(riverford, 0);
   EXPECT_EQ(screen_.RowText(riverford + 2),
@@ -60,7 +62,8 @@ TEST_F(TextViewTest, ShowsEachCityWithItsStoresBankAndBar) {
   EXPECT_EQ(screen_.RowText(riverford - 1), "    Bar: The Salty Dog");
   const int ashenvale = RowOf(screen_, "\u25A0 City 3: Ashenvale");
   ASSERT_GT(ashenvale, 0);
-  EXPECT_EQ(screen_.RowText(ashenvale + 3), "      2  Camel" + std::string(35, ' ') + "        350      1  65535");
+  EXPECT_EQ(screen_.RowText(ashenvale + 3),
+            "      2  Camel" + std::string(35, ' ') + "        350      1  65535");
   EXPECT_EQ(RowOf(screen_, "    Bar: The Prancing Pony"), ashenvale - 1);  // city 2's, not city 3's
 }
 
@@ -89,7 +92,6 @@ TEST_F(TextViewTest, TreasureShowsInASubArea) {
   EXPECT_EQ(screen_.console().At(46, 2 + 46).glyph, '$');
   EXPECT_EQ(screen_.console().At(46, 2 + 46).attr.color, kYellow);
 }
-
 
 // How each cell kind is drawn, written out apart from the code: the glyph (code page 437
 // byte, or 0 for the cell's own map-source glyph), its colour and background, and the
