@@ -13,6 +13,7 @@
 #include "area/glyph_table.h"
 #include "city/city_block.h"
 #include "driver/command_driver.h"
+#include "driver/level_file_sink.h"
 #include "runtime/log_renderer.h"
 #include "runtime/virtual_screen.h"
 
@@ -95,10 +96,11 @@ void BM_CityBlock(benchmark::State& state) {
   vell::VirtualScreen screen;
   vell::CityRecord record;
   const vell::BaseName base_name("LEV1", Folder());
+  vell::LevelFileSink files(base_name);
   for (auto _ : state) {
     vell::MapSource source;
     source.Open(path.string());
-    vell::CompileCityBlock(source, screen.console(), base_name, 2, record);
+    vell::CompileCityBlock(source, screen.console(), base_name, 2, record, files);
   }
   state.SetItemsProcessed(state.iterations());
 }

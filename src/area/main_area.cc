@@ -3,7 +3,6 @@
 #include <string>
 
 #include "area/area_conversion.h"
-#include "runtime/record_file.h"
 #include "runtime/stop.h"
 
 namespace vell {
@@ -19,21 +18,14 @@ constexpr AreaStyle kMainAreaStyle{
 
 }  // namespace
 
-void ConvertMainArea(MapSource& source, Console& console, const BaseName& base_name,
-                     AreaGrid& grid) {
+void ConvertMainArea(MapSource& source, Console& console, const BaseName& base_name, AreaGrid& grid,
+                     AreaSink& sink) {
   ConvertArea(source, console, grid, kMainAreaStyle);
-
-  // The main-area file is written afresh; its steps are checked once, after the close.
-  RecordFile file(AreaGrid::kBytes);
-  PendingIo pending;
-  pending.Note(file.CreateOrTruncate(base_name.Path(".MOD")));
-  pending.Note(file.Seek(0));
-  pending.Note(file.Write(grid.data()));
-  pending.Note(file.Close());
+  const bool stored = sink.StoreMainArea(grid);
 
   console.GotoColumn(1);
   console.ClearToEndOfLine();
-  if (pending.Result() != kIoOk) {
+  if (!stored) {
     console.TextColor(kYellow);
     console.WriteLine("Error writing " + base_name.Text(".MOD"));
     throw Stop{kExitError};

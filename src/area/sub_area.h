@@ -4,17 +4,17 @@
 #include <cstdint>
 
 #include "area/area_grid.h"
-#include "runtime/base_name.h"
+#include "area/area_sink.h"
 #include "runtime/console.h"
 #include "runtime/map_source.h"
 
 namespace vell {
 
 // Converts the 100 grid lines after a "DEFSUBMAP n" line into `grid` and stores it as
-// record n - 1 of the sub-area file. Ends the run itself when the map source runs out or
-// the file cannot be written.
-void ConvertSubArea(MapSource& source, Console& console, const BaseName& base_name,
-                    int16_t sub_area_number, AreaGrid& grid);
+// sub-area n in `sink`. Ends the run itself when the map source runs out or the grid
+// cannot be stored.
+void ConvertSubArea(MapSource& source, Console& console, int16_t sub_area_number, AreaGrid& grid,
+                    AreaSink& sink);
 
 }  // namespace vell
 

@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "city/city_file.h"
 #include "runtime/stop.h"
 #include "text/text.h"
 
@@ -80,7 +79,7 @@ void CompileStoreBlock(MapSource& source, Console& console, StoreKind store, Cit
 }  // namespace
 
 void CompileCityBlock(MapSource& source, Console& console, const BaseName& base_name,
-                      uint8_t city_number, CityRecord& record) {
+                      uint8_t city_number, CityRecord& record, CitySink& sink) {
   ClearCityRecord(record);
   console.TextColor(kLightRed);
   std::string line;
@@ -96,7 +95,7 @@ void CompileCityBlock(MapSource& source, Console& console, const BaseName& base_
     }
     const std::string command = CommandWord(line);
     if (command == "ENDDEF") {
-      WriteCityRecord(record, city_number, base_name, console);
+      sink.StoreCity(record, city_number, console);
       console.TextColor(kYellow);
       console.WriteLine("\xFE " + record.CityName() + " Saved: " + base_name.Text(".CTY"));
       return;

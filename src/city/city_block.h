@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "city/city_record.h"
+#include "city/city_sink.h"
 #include "runtime/base_name.h"
 #include "runtime/console.h"
 #include "runtime/map_source.h"
@@ -11,10 +12,11 @@
 namespace vell {
 
 // Compiles the "DEFCITY" block that follows the driver's "DEFCITY n" line, up to and
-// including its "ENDDEF", into `record`, and stores the record as city `city_number` of
-// the city file. Every other way out of the block ends the run.
+// including its "ENDDEF", into `record`, and stores the record as city `city_number` in
+// `sink`; the saved line names the city file. Every other way out of the block ends the
+// run.
 void CompileCityBlock(MapSource& source, Console& console, const BaseName& base_name,
-                      uint8_t city_number, CityRecord& record);
+                      uint8_t city_number, CityRecord& record, CitySink& sink);
 
 }  // namespace vell
 

@@ -9,6 +9,7 @@
 #include "area/sub_area.h"
 #include "city/city_block.h"
 #include "city/city_record.h"
+#include "driver/level_file_sink.h"
 #include "runtime/map_source.h"
 #include "runtime/stop.h"
 #include "text/level_name.h"
@@ -90,6 +91,7 @@ int Compile(std::span<const std::string> arguments, Console& console,
     StopWith(console, "Error reading: " + base_name.Text(".MAP"));
   }
 
+  LevelFileSink files(base_name);
   std::string line;
   line.reserve(MapSource::kLineCapacity);
   ReadLineChecked(source, line, kReadCommandSite);
@@ -99,16 +101,16 @@ int Compile(std::span<const std::string> arguments, Console& console,
     if (command == "DEFCITY") {
       int32_t number = BlockNumber(line);
       if (number < 0 || number > 9) StopWith(console, "\xFE Invalid City # (0-9)");
-      CompileCityBlock(source, console, base_name, static_cast<uint8_t>(number),
-                       *state.city_record);
+      CompileCityBlock(source, console, base_name, static_cast<uint8_t>(number), *state.city_record,
+                       files);
     } else if (command == "DEFSUBMAP") {
       int32_t number = BlockNumber(line);
       if (number < 1 || number > 3) StopWith(console, "\xFE Invalid SubArea # (1-3)");
       AreaHeader(console, "\xFE Defining Sub-Area #" + std::to_string(number));
-      ConvertSubArea(source, console, base_name, static_cast<int16_t>(number), *state.sub_grid);
+      ConvertSubArea(source, console, static_cast<int16_t>(number), *state.sub_grid, files);
     } else if (command == "DEFMAP") {
       AreaHeader(console, "\xFE Defining Main-Area");
-      ConvertMainArea(source, console, base_name, *state.main_grid);
+      ConvertMainArea(source, console, base_name, *state.main_grid, files);
       return kExitOk;
     } else if (command != "ENDDEF") {
       StopWith(console, "Invalid Command: " + command);

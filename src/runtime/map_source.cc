@@ -30,9 +30,21 @@ IoCode MapSource::Open(const std::string& path) {
   fd_ = fd;
   buffer_.resize(kBufferSize);
   position_ = end_ = 0;
+  buffer_start_ = 0;
   exhausted_ = false;
   error_ = kIoOk;
   return kIoOk;
+}
+
+void MapSource::OpenText(std::string bytes) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  buffer_.assign(bytes.begin(), bytes.end());
+  position_ = 0;
+  end_ = buffer_.size();
+  buffer_start_ = 0;
+  exhausted_ = true;  // nothing more to read beyond the bytes given
+  error_ = kIoOk;
 }
 
 bool MapSource::Fill() {
@@ -41,6 +53,7 @@ bool MapSource::Fill() {
   for (;;) {
     ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
     if (n > 0) {
+      buffer_start_ += static_cast<int64_t>(end_);
       position_ = 0;
       end_ = static_cast<size_t>(n);
       return true;
@@ -61,6 +74,8 @@ bool MapSource::AtEnd() { return !Fill() || buffer_[position_] == kEndOfData; }
 void MapSource::ReadLine(std::string& line) {
   line.clear();
   ++line_number_;
+  line_start_ = offset();
+  line_length_ = 0;
   while (Fill()) {
     const unsigned char* begin = buffer_.data() + position_;
     const unsigned char* end = buffer_.data() + end_;
@@ -68,6 +83,7 @@ void MapSource::ReadLine(std::string& line) {
     while (stop != end && !EndsLine(*stop)) ++stop;
     size_t room = kLineCapacity - line.size();
     size_t take = static_cast<size_t>(stop - begin);
+    line_length_ += static_cast<int64_t>(take);
     line.append(reinterpret_cast<const char*>(begin), take < room ? take : room);
     position_ += static_cast<size_t>(stop - begin);
     if (stop == end) continue;

@@ -25,6 +25,8 @@ class MapSource {
 
   // Opens `path` for reading; returns the code of a failure (2, 3, 5 ...).
   IoCode Open(const std::string& path);
+  // Reads `bytes` as the map source, as an editor holds it.
+  void OpenText(std::string bytes);
 
   // The end-of-file test: true when no data is left or the next byte is 0x1A. A read that
   // fails leaves no data either: the test is then true and error() tells why.
@@ -39,6 +41,14 @@ class MapSource {
   // Lines read so far; the number of the line read last.
   int64_t line_number() const { return line_number_; }
 
+  // Where the line read last lies in the source: the offset of its first byte, and its
+  // length in full, before it was cut to 255 bytes. Its line end follows it and ends
+  // at offset().
+  int64_t line_start() const { return line_start_; }
+  int64_t line_length() const { return line_length_; }
+  // Bytes of the source consumed so far.
+  int64_t offset() const { return buffer_start_ + static_cast<int64_t>(position_); }
+
  private:
   // Makes at least one unread byte available; false at the end of the data or on failure.
   bool Fill();
@@ -47,9 +57,12 @@ class MapSource {
   std::vector<unsigned char> buffer_;
   size_t position_ = 0;
   size_t end_ = 0;
+  int64_t buffer_start_ = 0;  // the offset of buffer_[0] in the source
   bool exhausted_ = false;
   IoCode error_ = kIoOk;
   int64_t line_number_ = 0;
+  int64_t line_start_ = 0;
+  int64_t line_length_ = 0;
 };
 
 // Reads a line where a failed read is a fatal error at `site`.

@@ -31,6 +31,36 @@ std::vector<std::string> LinesOf(const std::string& bytes) {
 
 using Lines = std::vector<std::string>;
 
+// Each line's offset, its full length and the end of its line end, for a source held in
+// memory and the same bytes read from a file through a buffer boundary.
+TEST(MapSourceTest, TellsWhereEachLineLies) {
+  const std::string long_line(70000, 'x');  // longer than the read buffer
+  const std::string bytes = "ab\r\n" + long_line + "\nc\rd";
+  struct Where {
+    int64_t start, length, end;
+  };
+  const std::vector<Where> expected = {
+      {0, 2, 4}, {4, 70000, 70005}, {70005, 1, 70007}, {70007, 1, 70008}};
+  ScratchFolder folder;
+  folder.Write("LEV1.MAP", bytes);
+  MapSource from_file;
+  ASSERT_EQ(from_file.Open((folder / "LEV1.MAP").string()), kIoOk);
+  MapSource in_memory;
+  in_memory.OpenText(bytes);
+  for (MapSource* source : {&from_file, &in_memory}) {
+    std::string line;
+    for (const Where& where : expected) {
+      ASSERT_FALSE(source->AtEnd());
+      source->ReadLine(line);
+      EXPECT_EQ(source->line_start(), where.start);
+      EXPECT_EQ(source->line_length(), where.length);
+      EXPECT_EQ(source->offset(), where.end);
+    }
+    EXPECT_TRUE(source->AtEnd());
+    EXPECT_EQ(line, "d");
+  }
+}
+
 TEST(MapSourceTest, EndsLinesAtCrLfCrOrLf) {
   EXPECT_EQ(LinesOf("a\r\nb\r\n"), (Lines{"a", "b"}));
   EXPECT_EQ(LinesOf("a\nb\n"), (Lines{"a", "b"}));
