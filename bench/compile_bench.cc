@@ -71,10 +71,11 @@ void ConvertOneGrid(benchmark::State& state, bool live) {
   const vell::AreaStyle style{vell::AreaKind::kSubArea,
                               "\xFE Converting:     (X:   )  (Y:   )  SUB-AREA \xFE Line ",
                               EndOfFile};
+  vell::AreaObserver no_one;
   for (auto _ : state) {
     vell::MapSource source;
     source.Open(path.string());
-    vell::ConvertArea(source, console, grid, style);
+    vell::ConvertArea(source, console, grid, style, no_one);
     benchmark::DoNotOptimize(grid);
   }
   state.SetItemsProcessed(state.iterations() * 10000);
@@ -97,10 +98,11 @@ void BM_CityBlock(benchmark::State& state) {
   vell::CityRecord record;
   const vell::BaseName base_name("LEV1", Folder());
   vell::LevelFileSink files(base_name);
+  vell::CityObserver no_one;
   for (auto _ : state) {
     vell::MapSource source;
     source.Open(path.string());
-    vell::CompileCityBlock(source, screen.console(), base_name, 2, record, files);
+    vell::CompileCityBlock(source, screen.console(), base_name, 2, record, files, no_one);
   }
   state.SetItemsProcessed(state.iterations());
 }

@@ -41,17 +41,19 @@ void ShowCity(Console& console, unsigned char digit, int row, int column) {
   console.WriteLine(".");
 }
 
-[[noreturn]] void StopAtEnd(Console& console, const std::string& message) {
+[[noreturn]] void StopAtEnd(Console& console, const std::string& message, int64_t first_line) {
   console.GotoColumn(1);
   console.ClearToEndOfLine();
   console.TextColor(kLightRed);
   console.WriteLine(message);
-  throw Stop{kExitError};
+  throw Stop{kExitError, first_line};
 }
 
 }  // namespace
 
-void ConvertArea(MapSource& source, Console& console, AreaGrid& grid, const AreaStyle& style) {
+void ConvertArea(MapSource& source, Console& console, AreaGrid& grid, const AreaStyle& style,
+                 AreaObserver& observer) {
+  const int64_t first_line = source.line_number();  // the "DEFSUBMAP" or "DEFMAP" line
   const bool live = console.ShowsLiveLines();
   std::string line;
   line.reserve(MapSource::kLineCapacity);
@@ -59,7 +61,8 @@ void ConvertArea(MapSource& source, Console& console, AreaGrid& grid, const Area
     const bool had_line = !source.AtEnd();
     source.ReadLine(line);
     if (!had_line || source.error() != kIoOk) {
-      StopAtEnd(console, style.end_of_file_message(source.line_number()));
+      observer.GridEndOfFile(style.kind, row);
+      StopAtEnd(console, style.end_of_file_message(source.line_number()), first_line);
     }
     if (live) DrawProgressLine(console, style.caption, source.line_number(), row);
     for (int column = 1; column <= AreaGrid::kColumns; ++column) {
@@ -83,6 +86,7 @@ void ConvertArea(MapSource& source, Console& console, AreaGrid& grid, const Area
       }
       grid.at(row, column) = glyph.cell;
     }
+    observer.GridRowConverted(source.last_line(), line, style.kind, row, grid.Row(row));
   }
 }
 

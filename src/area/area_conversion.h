@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "area/area_grid.h"
+#include "area/area_observer.h"
 #include "area/glyph_table.h"
 #include "runtime/console.h"
 #include "runtime/map_source.h"
@@ -25,7 +26,9 @@ struct AreaStyle {
 // first 100 characters of a line; columns past a line's end are the default cell. While
 // it converts, a live console shows the progress line. When the map source has no line
 // left for a row, or a read fails, the run stops with the style's end-of-file message.
-void ConvertArea(MapSource& source, Console& console, AreaGrid& grid, const AreaStyle& style);
+// `observer` is told of every row converted.
+void ConvertArea(MapSource& source, Console& console, AreaGrid& grid, const AreaStyle& style,
+                 AreaObserver& observer);
 
 }  // namespace vell
 

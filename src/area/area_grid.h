@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace vell {
 
@@ -34,6 +35,11 @@ class AreaGrid {
 
   MapCell& at(int row, int column) { return cells_[Index(row, column)]; }
   const MapCell& at(int row, int column) const { return cells_[Index(row, column)]; }
+
+  // The 100 cells of `row`.
+  std::span<const MapCell> Row(int row) const {
+    return std::span<const MapCell>(cells_).subspan(Index(row, 1), kColumns);
+  }
 
   // The record's bytes, as written to its file.
   const void* data() const { return cells_.data(); }

@@ -19,8 +19,8 @@ constexpr AreaStyle kMainAreaStyle{
 }  // namespace
 
 void ConvertMainArea(MapSource& source, Console& console, const BaseName& base_name, AreaGrid& grid,
-                     AreaSink& sink) {
-  ConvertArea(source, console, grid, kMainAreaStyle);
+                     AreaSink& sink, AreaObserver& observer) {
+  ConvertArea(source, console, grid, kMainAreaStyle, observer);
   const bool stored = sink.StoreMainArea(grid);
 
   console.GotoColumn(1);

@@ -2,6 +2,7 @@
 #define VELL_AREA_MAIN_AREA_H_
 
 #include "area/area_grid.h"
+#include "area/area_observer.h"
 #include "area/area_sink.h"
 #include "runtime/base_name.h"
 #include "runtime/console.h"
@@ -13,7 +14,7 @@ namespace vell {
 // area in `sink` and shows the completion lines, which name the main-area file. Ends the
 // run itself when the map source runs out or the grid cannot be stored.
 void ConvertMainArea(MapSource& source, Console& console, const BaseName& base_name, AreaGrid& grid,
-                     AreaSink& sink);
+                     AreaSink& sink, AreaObserver& observer);
 
 }  // namespace vell
 

@@ -19,8 +19,8 @@ constexpr AreaStyle kSubAreaStyle{AreaKind::kSubArea,
 }  // namespace
 
 void ConvertSubArea(MapSource& source, Console& console, int16_t sub_area_number, AreaGrid& grid,
-                    AreaSink& sink) {
-  ConvertArea(source, console, grid, kSubAreaStyle);
+                    AreaSink& sink, AreaObserver& observer) {
+  ConvertArea(source, console, grid, kSubAreaStyle, observer);
   sink.StoreSubArea(grid, sub_area_number, console);
 }
 

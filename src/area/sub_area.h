@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "area/area_grid.h"
+#include "area/area_observer.h"
 #include "area/area_sink.h"
 #include "runtime/console.h"
 #include "runtime/map_source.h"
@@ -14,7 +15,7 @@ namespace vell {
 // sub-area n in `sink`. Ends the run itself when the map source runs out or the grid
 // cannot be stored.
 void ConvertSubArea(MapSource& source, Console& console, int16_t sub_area_number, AreaGrid& grid,
-                    AreaSink& sink);
+                    AreaSink& sink, AreaObserver& observer);
 
 }  // namespace vell
 

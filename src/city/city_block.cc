@@ -24,62 +24,102 @@ std::optional<StoreKind> StoreOfKeyword(std::string_view command) {
   return std::nullopt;
 }
 
-int32_t NumberWord(std::string_view line, int16_t word) {
-  return ParseInt(TrimChar(ExtractWord(line, word), ' '));
+// Everything one store block needs to know.
+struct StoreBlock {
+  MapSource& source;
+  Console& console;
+  CityRecord& record;
+  CityObserver& observer;
+  StoreKind store;
+  int64_t first_line;  // the line of its store keyword
+};
+
+[[noreturn]] void StopUnexpectedEnd(const StoreBlock& block) {
+  block.observer.CityEndOfFile(/*in_store=*/true);
+  block.console.TextColor(kLightRed);
+  block.console.WriteLine("\xFE Unexpected end of file (line " +
+                          std::to_string(block.source.line_number()) + ")");
+  block.console.TextColor(kLightGrey);
+  throw Stop{kExitError, block.first_line};
 }
 
-[[noreturn]] void StopUnexpectedEnd(Console& console, int64_t line_number) {
-  console.TextColor(kLightRed);
-  console.WriteLine("\xFE Unexpected end of file (line " + std::to_string(line_number) + ")");
-  console.TextColor(kLightGrey);
-  throw Stop{kExitError};
+// Value `value` (1 to 3) of an item line, word `value` + 3, stored in `bits` bits.
+int32_t ItemValue(const StoreBlock& block, std::string_view line, int value, int bits) {
+  const TextSpan span = WordSpan(line, static_cast<int16_t>(value + 3));
+  const std::optional<int32_t> number = ParseNumber(line.substr(span.begin, span.size()));
+  block.observer.ValueStored(block.source.last_line(), value, span, number, bits);
+  return number.value_or(0);
 }
 
 // An item line: "ITEM", the slot (1 to 9), the name with "_" for blanks, and the values.
 // Returns the slot as given.
-int16_t CompileItemLine(std::string_view line, int64_t line_number, StoreKind store,
-                        CityRecord& record, Console& console) {
-  const auto slot = static_cast<int16_t>(NumberWord(line, 2));
-  if (slot < 1 || slot > static_cast<int16_t>(city_layout::kSlots)) {
+int16_t CompileItemLine(const StoreBlock& block, std::string_view line) {
+  const TextSpan slot_span = WordSpan(line, 2);
+  const auto slot = static_cast<int16_t>(ParseInt(line.substr(slot_span.begin, slot_span.size())));
+  const bool stored = slot >= 1 && slot <= static_cast<int16_t>(city_layout::kSlots);
+  const city_layout::StoreSection& section = SectionOf(block.store);
+  block.observer.ItemRead(block.source.last_line(), line, block.store, slot, slot_span, stored,
+                          WordCount(line), section.has_value3 ? 6 : 5);
+  if (!stored) {
     // The record has exactly nine slots: such a line is reported and skipped.
-    console.TextColor(kWhite);
-    console.WriteLine("\xFE Invalid Item # (1-9): " + std::to_string(slot) + ", line " +
-                      std::to_string(line_number) + " skipped");
+    block.console.TextColor(kWhite);
+    block.console.WriteLine("\xFE Invalid Item # (1-9): " + std::to_string(slot) + ", line " +
+                            std::to_string(block.source.line_number()) + " skipped");
     return slot;
   }
-  record.SetItem(store, slot, UnderscoresToSpaces(TrimChar(ExtractWord(line, 3), ' ')),
-                 NumberWord(line, 4), NumberWord(line, 5), NumberWord(line, 6));
+  const TextSpan name_span = WordSpan(line, 3);
+  const std::string name =
+      UnderscoresToSpaces(TrimChar(line.substr(name_span.begin, name_span.size()), ' '));
+  block.observer.TextStored(block.source.last_line(), CityText::kItemName, name,
+                            city_layout::kItemNameCapacity, name_span);
+  const int32_t value1 = ItemValue(block, line, 1, 32);
+  const int32_t value2 = ItemValue(block, line, 2, static_cast<int>(section.value2_size) * 8);
+  const int32_t value3 = section.has_value3 ? ItemValue(block, line, 3, 16) : 0;
+  block.record.SetItem(block.store, slot, name, value1, value2, value3);
   return slot;
 }
 
 // A store block: the store's name line, then item lines up to "ENDITEM"; other lines are
 // skipped. A second block for the same store merges into the first.
-void CompileStoreBlock(MapSource& source, Console& console, StoreKind store, CityRecord& record) {
-  record.SetHasStore(store);
+void CompileStoreBlock(const StoreBlock& block) {
+  MapSource& source = block.source;
+  block.record.SetHasStore(block.store);
   int16_t last_slot = 0;
   std::string line;
-  if (AtEndChecked(source, kStoreEndOfFileSite)) StopUnexpectedEnd(console, source.line_number());
+  if (AtEndChecked(source, kStoreEndOfFileSite)) StopUnexpectedEnd(block);
   ReadLineChecked(source, line, kReadStoreLineSite);
-  record.SetStoreName(store, TrimChar(line, ' '));
+  const std::string name = TrimChar(line, ' ');
+  block.observer.TextStored(source.last_line(), CityText::kStoreName, name,
+                            city_layout::kStoreNameCapacity, TrimmedSpan(line));
+  block.record.SetStoreName(block.store, name);
   for (;;) {
-    if (AtEndChecked(source, kStoreEndOfFileSite)) StopUnexpectedEnd(console, source.line_number());
+    if (AtEndChecked(source, kStoreEndOfFileSite)) StopUnexpectedEnd(block);
     ReadLineChecked(source, line, kReadStoreLineSite);
     const std::string word = CommandWord(line);
-    if (word == "ENDITEM") break;
+    if (word == "ENDITEM") {
+      block.observer.StoreBlockEnded(source.last_line());
+      break;
+    }
     if (word == "ITEM") {
-      last_slot = CompileItemLine(line, source.line_number(), store, record, console);
+      last_slot = CompileItemLine(block, line);
+    } else {
+      block.observer.StoreLineSkipped(source.last_line(), line, WordSpan(line, 1));
     }
   }
   // The magic and equipment stores show their summary in the colour the output left.
-  if (store == StoreKind::kArmor || store == StoreKind::kWeapon) console.TextColor(kLightBlue);
-  console.WriteLine("    City Has " + std::string(StoreTitle(store)) + " Store (" +
-                    std::to_string(last_slot) + " Items)");
+  if (block.store == StoreKind::kArmor || block.store == StoreKind::kWeapon) {
+    block.console.TextColor(kLightBlue);
+  }
+  block.console.WriteLine("    City Has " + std::string(StoreTitle(block.store)) + " Store (" +
+                          std::to_string(last_slot) + " Items)");
 }
 
 }  // namespace
 
 void CompileCityBlock(MapSource& source, Console& console, const BaseName& base_name,
-                      uint8_t city_number, CityRecord& record, CitySink& sink) {
+                      uint8_t city_number, CityRecord& record, CitySink& sink,
+                      CityObserver& observer) {
+  const int64_t first_line = source.line_number();  // the "DEFCITY" line
   ClearCityRecord(record);
   console.TextColor(kLightRed);
   std::string line;
@@ -89,38 +129,61 @@ void CompileCityBlock(MapSource& source, Console& console, const BaseName& base_
     bool at_end = source.AtEnd();
     if (!at_end) source.ReadLine(line);
     if (at_end || source.error() != kIoOk) {
+      observer.CityEndOfFile(/*in_store=*/false);
       console.TextColor(kLightRed);
       console.WriteLine("\xFE EOF without ENDDEF or DEFMAP");
-      throw Stop{kExitError};
+      throw Stop{kExitError, first_line};
     }
+    const TextSpan word = WordSpan(line, 1);
     const std::string command = CommandWord(line);
-    if (command == "ENDDEF") {
-      sink.StoreCity(record, city_number, console);
-      console.TextColor(kYellow);
-      console.WriteLine("\xFE " + record.CityName() + " Saved: " + base_name.Text(".CTY"));
-      return;
-    }
-    if (command == "NAME") {
-      ReadLineChecked(source, line, kReadNameSite);
-      record.SetCityName(line);
-      console.TextColor(kLightRed);
-      console.Write("\xFE Defining City #");
-      console.WriteNumber(city_number);
-      console.WriteLine(", \"" + line + "\"");
-    } else if (const std::optional<StoreKind> store = StoreOfKeyword(command)) {
-      CompileStoreBlock(source, console, *store, record);
-    } else if (command == "BANK") {
-      record.SetHasBank();
-      console.TextColor(kLightBlue);
-      console.WriteLine("    City Has Bank");
-    } else if (command == "BAR") {
-      ReadLineChecked(source, line, kReadBarSite);
-      record.SetBar(TrimChar(line, ' '));
-      console.TextColor(kLightBlue);
-      console.WriteLine(("    City Has Bar (" + line + ")").substr(0, kTextCapacity));
-    } else {
-      console.TextColor(kWhite);
-      console.WriteLine("\xFE Unknown Command: \"" + command + "\"");
+    const std::optional<StoreKind> store = StoreOfKeyword(command);
+    const CityCommand kind = command == "ENDDEF" ? CityCommand::kEnddef
+                             : command == "NAME" ? CityCommand::kName
+                             : store             ? CityCommand::kStore
+                             : command == "BANK" ? CityCommand::kBank
+                             : command == "BAR"  ? CityCommand::kBar
+                                                 : CityCommand::kUnknown;
+    observer.CityCommandRead(source.last_line(), line, word, kind,
+                             store.value_or(StoreKind::kMagic));
+    switch (kind) {
+      case CityCommand::kEnddef:
+        sink.StoreCity(record, city_number, console);
+        observer.CityStored(source.last_line(), record);
+        console.TextColor(kYellow);
+        console.WriteLine("\xFE " + record.CityName() + " Saved: " + base_name.Text(".CTY"));
+        return;
+      case CityCommand::kName:
+        ReadLineChecked(source, line, kReadNameSite);
+        observer.TextStored(source.last_line(), CityText::kCityName, line,
+                            city_layout::kCityNameCapacity, TextSpan{0, line.size()});
+        record.SetCityName(line);
+        console.TextColor(kLightRed);
+        console.Write("\xFE Defining City #");
+        console.WriteNumber(city_number);
+        console.WriteLine(", \"" + line + "\"");
+        break;
+      case CityCommand::kStore:
+        CompileStoreBlock({source, console, record, observer, *store, source.line_number()});
+        break;
+      case CityCommand::kBank:
+        record.SetHasBank();
+        console.TextColor(kLightBlue);
+        console.WriteLine("    City Has Bank");
+        break;
+      case CityCommand::kBar: {
+        ReadLineChecked(source, line, kReadBarSite);
+        const std::string name = TrimChar(line, ' ');
+        observer.TextStored(source.last_line(), CityText::kBarName, name,
+                            city_layout::kBarNameCapacity, TrimmedSpan(line));
+        record.SetBar(name);
+        console.TextColor(kLightBlue);
+        console.WriteLine(("    City Has Bar (" + line + ")").substr(0, kTextCapacity));
+        break;
+      }
+      case CityCommand::kUnknown:
+        console.TextColor(kWhite);
+        console.WriteLine("\xFE Unknown Command: \"" + command + "\"");
+        break;
     }
   }
 }

@@ -4,74 +4,27 @@
 #include <new>
 #include <string>
 
-#include "area/area_grid.h"
-#include "area/main_area.h"
-#include "area/sub_area.h"
-#include "city/city_block.h"
-#include "city/city_record.h"
 #include "driver/level_file_sink.h"
+#include "driver/source_reading.h"
 #include "runtime/map_source.h"
 #include "runtime/stop.h"
 #include "text/level_name.h"
-#include "text/text.h"
 
 namespace vell {
 namespace {
 
-constexpr CheckSite kReserveSite{1, 0};
-constexpr CheckSite kReadCommandSite{1, 1};
-constexpr CheckSite kEndOfFileTestSite{1, 2};
-
 constexpr std::string_view kBannerTitle = " \xFE Vellmarch - MAP Compiler; Version 1.00 (beta)";
 constexpr std::string_view kBannerNotice = " \xFE Copyright (C) 2026 The vellmake developers";
 constexpr std::string_view kUsage = " \xFE USAGE: VELLMAKE LEVx[.MAP]";
-
-// The state the driver owns for the whole run.
-struct RunState {
-  std::unique_ptr<AreaGrid> main_grid;
-  std::unique_ptr<AreaGrid> sub_grid;
-  std::unique_ptr<CityRecord> city_record;
-};
 
 [[noreturn]] void StopWith(Console& console, std::string_view message) {
   console.WriteLine(message);
   throw Stop{kExitError};
 }
 
-// The number of a "DEFCITY" or "DEFSUBMAP" line is its last word; 0 when that is no number.
-int32_t BlockNumber(std::string_view line) {
-  return ParseInt(TrimChar(UpperCase(ExtractWord(line, WordCount(line))), ' '));
-}
-
-// Shown before every grid block; the first clear removes the progress line that the
-// previous conversion left on the screen.
-void AreaHeader(Console& console, std::string_view title) {
-  static const std::string separator(78, '\xC4');
-  console.GotoColumn(1);
-  console.ClearToEndOfLine();
-  console.TextColor(kLightBlue);
-  console.WriteLine(separator);
-  console.TextColor(kLightCyan);
-  console.WriteLine(title);
-  console.TextColor(kLightBlue);
-  console.WriteLine(separator);
-}
-
-RunState Reserve() {
-  try {
-    RunState state;
-    state.main_grid = std::make_unique<AreaGrid>();
-    state.sub_grid = std::make_unique<AreaGrid>();
-    state.city_record = std::make_unique<CityRecord>();
-    return state;
-  } catch (const std::bad_alloc&) {
-    throw FatalError{kIoOutOfMemory, kReserveSite};
-  }
-}
-
 int Compile(std::span<const std::string> arguments, Console& console,
             const std::filesystem::path& work_folder) {
-  RunState state = Reserve();
+  ReadingState state = ReserveReadingState();
 
   console.TextColor(kLightMagenta);
   console.WriteLine();
@@ -92,33 +45,9 @@ int Compile(std::span<const std::string> arguments, Console& console,
   }
 
   LevelFileSink files(base_name);
-  std::string line;
-  line.reserve(MapSource::kLineCapacity);
-  ReadLineChecked(source, line, kReadCommandSite);
-  for (;;) {
-    const std::string command = CommandWord(line);
-    if (command == "HALT") return kExitOk;
-    if (command == "DEFCITY") {
-      int32_t number = BlockNumber(line);
-      if (number < 0 || number > 9) StopWith(console, "\xFE Invalid City # (0-9)");
-      CompileCityBlock(source, console, base_name, static_cast<uint8_t>(number), *state.city_record,
-                       files);
-    } else if (command == "DEFSUBMAP") {
-      int32_t number = BlockNumber(line);
-      if (number < 1 || number > 3) StopWith(console, "\xFE Invalid SubArea # (1-3)");
-      AreaHeader(console, "\xFE Defining Sub-Area #" + std::to_string(number));
-      ConvertSubArea(source, console, static_cast<int16_t>(number), *state.sub_grid, files);
-    } else if (command == "DEFMAP") {
-      AreaHeader(console, "\xFE Defining Main-Area");
-      ConvertMainArea(source, console, base_name, *state.main_grid, files);
-      return kExitOk;
-    } else if (command != "ENDDEF") {
-      StopWith(console, "Invalid Command: " + command);
-    }
-    if (AtEndChecked(source, kEndOfFileTestSite))
-      StopWith(console, "Error: DEFMAP expected, got EOF");
-    ReadLineChecked(source, line, kReadCommandSite);
-  }
+  ReadingObserver no_one;
+  ReadMapSource({source, console, base_name, files, files, no_one}, state);
+  return kExitOk;
 }
 
 // Writes what a stop owes the screen; the run is over, so neither a failing console nor

@@ -8,9 +8,7 @@
 namespace vell {
 namespace {
 
-SourceLine LineOf(const MapSource& source) {
-  return {source.line_number(), source.line_start(), source.line_length(), source.offset()};
-}
+SourceLine LineOf(const MapSource& source) { return source.last_line(); }
 
 }  // namespace
 

@@ -6,16 +6,9 @@
 #include <vector>
 
 #include "area/glyph_table.h"
+#include "runtime/map_source.h"
 
 namespace vell {
-
-// Where one line of a map source lies in its bytes.
-struct SourceLine {
-  int64_t number;  // from 1
-  int64_t start;   // offset of its first byte
-  int64_t length;  // its bytes, before the line end (all of them, also past 255)
-  int64_t end;     // offset after its line end (CR LF, CR or LF; none at the end of the data)
-};
 
 // A grid block of a map source, as the compile reads it.
 struct GridBlock {

@@ -9,6 +9,14 @@
 
 namespace vell {
 
+// Where a line of the map source lies in its bytes.
+struct SourceLine {
+  int64_t number = 0;  // from 1
+  int64_t start = 0;   // offset of its first byte
+  int64_t length = 0;  // its bytes before the line end, all of them (also past 255)
+  int64_t end = 0;     // offset after its line end (CR LF, CR or LF; none at the end)
+};
+
 // The map source, read line by line. A line ends at CR, CR LF or LF; at most 255 of its
 // bytes are kept and the rest of the line is skipped. Byte 0x1A ends the data: it ends the
 // line it stands in and is never consumed, so every read from there gives an empty line.
@@ -46,6 +54,7 @@ class MapSource {
   // at offset().
   int64_t line_start() const { return line_start_; }
   int64_t line_length() const { return line_length_; }
+  SourceLine last_line() const { return {line_number_, line_start_, line_length_, offset()}; }
   // Bytes of the source consumed so far.
   int64_t offset() const { return buffer_start_ + static_cast<int64_t>(position_); }
 

@@ -1,0 +1,31 @@
+#ifndef VELL_AREA_AREA_OBSERVER_H_
+#define VELL_AREA_AREA_OBSERVER_H_
+
+#include <span>
+#include <string_view>
+
+#include "area/area_grid.h"
+#include "area/glyph_table.h"
+#include "runtime/map_source.h"
+
+namespace vell {
+
+// What an area conversion decides, told as it happens, for whoever wants to know (the
+// check and the language server; a compile tells no one). Every method does nothing
+// unless overridden.
+class AreaObserver {
+ public:
+  virtual ~AreaObserver() = default;
+
+  // Grid row `row` (1 to 100) of an area of `kind` was converted from `line`, whose text
+  // as read is `text` (at most 255 bytes), into the 100 `cells`.
+  virtual void GridRowConverted(const SourceLine& /*line*/, std::string_view /*text*/,
+                                AreaKind /*kind*/, int /*row*/,
+                                std::span<const MapCell> /*cells*/) {}
+  // The map source had no line left for row `row`; the run stops.
+  virtual void GridEndOfFile(AreaKind /*kind*/, int /*row*/) {}
+};
+
+}  // namespace vell
+
+#endif  // VELL_AREA_AREA_OBSERVER_H_
