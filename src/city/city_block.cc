@@ -46,8 +46,9 @@ struct StoreBlock {
 // Value `value` (1 to 3) of an item line, word `value` + 3, stored in `bits` bits.
 int32_t ItemValue(const StoreBlock& block, std::string_view line, int value, int bits) {
   const TextSpan span = WordSpan(line, static_cast<int16_t>(value + 3));
-  const std::optional<int32_t> number = ParseNumber(line.substr(span.begin, span.size()));
-  block.observer.ValueStored(block.source.last_line(), value, span, number, bits);
+  const std::string_view word = line.substr(span.begin, span.size());
+  const std::optional<int32_t> number = ParseNumber(word);
+  block.observer.ValueStored(block.source.last_line(), value, span, word, number, bits);
   return number.value_or(0);
 }
 

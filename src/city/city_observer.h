@@ -28,13 +28,11 @@ class CityObserver {
 
   // A command line of the block, `word` its command word; `store` for kStore.
   virtual void CityCommandRead(const SourceLine& /*line*/, std::string_view /*text*/,
-                               TextSpan /*word*/, CityCommand /*command*/,
-                               StoreKind /*store*/) {}
+                               TextSpan /*word*/, CityCommand /*command*/, StoreKind /*store*/) {}
   // A text stored into `field` (of `capacity` characters; a longer one keeps its first
   // characters): `given` is the text as the line gives it, `span` where it stands.
   virtual void TextStored(const SourceLine& /*line*/, CityText /*field*/,
-                          std::string_view /*given*/, size_t /*capacity*/, TextSpan /*span*/) {
-  }
+                          std::string_view /*given*/, size_t /*capacity*/, TextSpan /*span*/) {}
   // A line of a store block that is no item line and no ENDITEM: skipped.
   virtual void StoreLineSkipped(const SourceLine& /*line*/, std::string_view /*text*/,
                                 TextSpan /*word*/) {}
@@ -43,14 +41,15 @@ class CityObserver {
   // An item line of `store`, its slot as given (word 2, `slot_span`); `stored` is false
   // for a slot outside 1 to 9, whose line writes nothing. `words` is the line's word
   // count, `words_used` how many the store reads (5, or 6 with Value3).
-  virtual void ItemRead(const SourceLine& /*line*/, std::string_view /*text*/,
-                        StoreKind /*store*/, int16_t /*slot*/, TextSpan /*slot_span*/,
-                        bool /*stored*/, int /*words*/, int /*words_used*/) {}
-  // A value of the item line just read: Value1, 2 or 3 (`value`), from the word at
-  // `span` (empty when the line has no such word), read as `number` (nullopt for a word
-  // that is no number, stored as 0) into an entry of `bits` bits.
+  virtual void ItemRead(const SourceLine& /*line*/, std::string_view /*text*/, StoreKind /*store*/,
+                        int16_t /*slot*/, TextSpan /*slot_span*/, bool /*stored*/, int /*words*/,
+                        int /*words_used*/) {}
+  // A value of the item line just read: Value1, 2 or 3 (`value`), from `word` at `span`
+  // (empty when the line has no such word), read as `number` (nullopt for a word that is
+  // no number, stored as 0) into an entry of `bits` bits.
   virtual void ValueStored(const SourceLine& /*line*/, int /*value*/, TextSpan /*span*/,
-                           std::optional<int32_t> /*number*/, int /*bits*/) {}
+                           std::string_view /*word*/, std::optional<int32_t> /*number*/,
+                           int /*bits*/) {}
   // ENDDEF: the record is stored.
   virtual void CityStored(const SourceLine& /*line*/, const CityRecord& /*record*/) {}
   // The map source ended where a command was due (`in_store` false) or inside a store

@@ -64,12 +64,13 @@ void WriteReport(Console& console, std::string_view text) {
 }  // namespace
 
 int RunCompile(std::span<const std::string> arguments, Console& console,
-               const std::filesystem::path& work_folder) {
+               const std::filesystem::path& work_folder, int64_t* stop_line) {
   int exit_code;
   try {
     exit_code = Compile(arguments, console, work_folder);
   } catch (const Stop& stop) {
     exit_code = stop.exit_code;
+    if (stop_line) *stop_line = stop.line;
   } catch (const FatalError& error) {
     WriteReport(console, FatalReport(error));
     exit_code = error.code;

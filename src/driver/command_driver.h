@@ -1,6 +1,7 @@
 #ifndef VELL_DRIVER_COMMAND_DRIVER_H_
 #define VELL_DRIVER_COMMAND_DRIVER_H_
 
+#include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -13,9 +14,11 @@ namespace vell {
 // top-level commands with their blocks, shown on `console`. `arguments` are those after
 // the program name; file names are relative to `work_folder`. Every stop, the fatal
 // errors and Ctrl-C included, ends here: the console is finished and the exit code
-// returned.
+// returned. After a stop on an error of the map source, `stop_line` (when given) is the
+// line the stop is about: the line read, or the first line of the block the end of the
+// source left open.
 int RunCompile(std::span<const std::string> arguments, Console& console,
-               const std::filesystem::path& work_folder);
+               const std::filesystem::path& work_folder, int64_t* stop_line = nullptr);
 
 }  // namespace vell
 

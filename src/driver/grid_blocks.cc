@@ -2,42 +2,48 @@
 
 #include <string>
 
-#include "runtime/map_source.h"
-#include "text/text.h"
+#include "driver/source_reading.h"
+#include "runtime/null_renderer.h"
+#include "runtime/stop.h"
 
 namespace vell {
 namespace {
 
-SourceLine LineOf(const MapSource& source) { return source.last_line(); }
+// Keeps where each grid block and each of its rows lies; the records go nowhere.
+class GridBlockFinder : public ReadingObserver, public CitySink, public AreaSink {
+ public:
+  std::vector<GridBlock> blocks;
+
+  void BlockOpened(BlockKind kind, int number, const SourceLine& line, std::string_view,
+                   TextSpan) override {
+    if (kind == BlockKind::kCity) return;
+    blocks.push_back({kind == BlockKind::kMainArea ? AreaKind::kMainArea : AreaKind::kSubArea,
+                      number,
+                      line,
+                      {}});
+  }
+  void GridRowConverted(const SourceLine& line, std::string_view, AreaKind, int,
+                        std::span<const MapCell>) override {
+    blocks.back().rows.push_back(line);
+  }
+
+  void StoreCity(const CityRecord&, uint8_t, Console&) override {}
+  void StoreSubArea(const AreaGrid&, int16_t, Console&) override {}
+  bool StoreMainArea(const AreaGrid&) override { return true; }
+};
 
 }  // namespace
 
-// TEMPORARY: a walk over the top-level commands only, until the reading of the compile
-// itself reports its grid blocks; it does not yet step over city blocks.
 std::vector<GridBlock> FindGridBlocks(std::string_view bytes) {
-  std::vector<GridBlock> blocks;
   MapSource source;
   source.OpenText(std::string(bytes));
-  std::string line;
-  while (!source.AtEnd()) {
-    source.ReadLine(line);
-    const std::string command = CommandWord(line);
-    if (command != "DEFSUBMAP" && command != "DEFMAP") continue;
-    GridBlock block{command == "DEFMAP" ? AreaKind::kMainArea : AreaKind::kSubArea,
-                    command == "DEFMAP"
-                        ? 0
-                        : static_cast<int>(ParseInt(TrimChar(
-                              UpperCase(ExtractWord(line, WordCount(line))), ' '))),
-                    LineOf(source),
-                    {}};
-    while (block.rows.size() < 100 && !source.AtEnd()) {
-      source.ReadLine(line);
-      block.rows.push_back(LineOf(source));
-    }
-    blocks.push_back(std::move(block));
-    if (command == "DEFMAP") break;
-  }
-  return blocks;
+  ReadingState state = ReserveReadingState();
+  NullRenderer nowhere;
+  Console console(80, 25, nowhere);
+  GridBlockFinder finder;
+  const BaseName base_name("LEVEL", ".");
+  ReadMapSource({source, console, base_name, finder, finder, finder, /*recover=*/true}, state);
+  return std::move(finder.blocks);
 }
 
 }  // namespace vell

@@ -18,7 +18,9 @@ struct GridBlock {
   std::vector<SourceLine> rows;  // its grid lines; 100 unless the source ended first
 };
 
-// The grid blocks of the map source `bytes`, in the order the compile reads them.
+// The grid blocks of the map source `bytes`, in the order the compile reads them: the
+// compile's own reading finds them, stepping over city blocks as it does and going on
+// after an error as the check does.
 std::vector<GridBlock> FindGridBlocks(std::string_view bytes);
 
 }  // namespace vell

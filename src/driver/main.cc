@@ -1,28 +1,76 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "driver/check_command.h"
 #include "driver/command_driver.h"
+#include "driver/vellmake_options.h"
 #include "runtime/console.h"
 #include "runtime/ctrl_break.h"
 #include "runtime/log_renderer.h"
 #include "runtime/terminal_renderer.h"
+
+namespace {
+
+constexpr int kExitUsage = 2;
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "vellmake: %s\nTry 'vellmake --help' for more information.\n",
+               message.c_str());
+  return kExitUsage;
+}
+
+// Writes `text` to standard output; a text that cannot be written is a failure.
+int Print(const char* text) {
+  return std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+int Compile(const vell::VellmakeOptions& options) {
+  const bool terminal = isatty(STDOUT_FILENO) != 0;
+  if (terminal || options.color == vell::ColorChoice::kAlways) {
+    const int width = terminal ? vell::TerminalWidth(STDOUT_FILENO) : 80;
+    const int height = terminal ? vell::TerminalHeight(STDOUT_FILENO) : 25;
+    vell::TerminalRenderer renderer(STDOUT_FILENO, width);
+    vell::Console console(width, height, renderer);
+    return vell::RunCompile(options.levels, console, ".");
+  }
+  vell::LogRenderer renderer(STDOUT_FILENO);
+  vell::Console console(80, 25, renderer);
+  return vell::RunCompile(options.levels, console, ".");
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   vell::InstallCtrlBreakHandler();
   // A closed pipe is a failed console write, reported like any other.
   std::signal(SIGPIPE, SIG_IGN);
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const auto parsed = vell::ParseVellmakeOptions(arguments);
+  if (const std::string* message = std::get_if<std::string>(&parsed)) return UsageError(*message);
+  const vell::VellmakeOptions& options = std::get<vell::VellmakeOptions>(parsed);
 
-  if (isatty(STDOUT_FILENO)) {
-    vell::TerminalRenderer renderer(STDOUT_FILENO, vell::TerminalWidth(STDOUT_FILENO));
-    vell::Console console(vell::TerminalWidth(STDOUT_FILENO), vell::TerminalHeight(STDOUT_FILENO),
-                          renderer);
-    return vell::RunCompile(arguments, console, ".");
+  using Mode = vell::VellmakeOptions::Mode;
+  switch (options.mode) {
+    case Mode::kHelp:
+      return Print(vell::kVellmakeHelp);
+    case Mode::kVersion:
+      return Print("vellmake 1.00\n");
+    case Mode::kListChecks:
+      return Print(vell::CheckList().c_str());
+    case Mode::kCheck:
+      return vell::RunCheckCommand(options.levels[0],
+                                   {.json = options.json, .warnings_are_errors = options.werror},
+                                   ".", stdout, stderr);
+    case Mode::kLanguageServer:
+      std::fputs("vellmake: --lsp is not built yet\n", stderr);
+      return 1;
+    case Mode::kCompile:
+      break;
   }
-  vell::LogRenderer renderer(STDOUT_FILENO);
-  vell::Console console(80, 25, renderer);
-  return vell::RunCompile(arguments, console, ".");
+  return Compile(options);
 }

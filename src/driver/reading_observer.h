@@ -20,8 +20,8 @@ enum class BlockKind : uint8_t { kCity, kSubArea, kMainArea };
 class ReadingObserver : public CityObserver, public AreaObserver {
  public:
   // A top-level line; `word` is where its command word stands.
-  virtual void CommandRead(const SourceLine& /*line*/, std::string_view /*text*/,
-                           TextSpan /*word*/, std::string_view /*command*/) {}
+  virtual void CommandRead(const SourceLine& /*line*/, std::string_view /*text*/, TextSpan /*word*/,
+                           std::string_view /*command*/) {}
   // A block begins: city `number` (0 to 9), sub-area `number` (1 to 3), or the main area
   // (0). `number_word` is the word the number was read from (the line's last word).
   virtual void BlockOpened(BlockKind /*kind*/, int /*number*/, const SourceLine& /*line*/,

@@ -89,8 +89,7 @@ bool DispatchCommand(const Reading& reading, ReadingState& state, const std::str
   } else if (command == "DEFMAP") {
     observer.BlockOpened(BlockKind::kMainArea, 0, where, line, word);
     AreaHeader(console, "\xFE Defining Main-Area");
-    ConvertMainArea(source, console, reading.base_name, *state.main_grid, reading.areas,
-                    observer);
+    ConvertMainArea(source, console, reading.base_name, *state.main_grid, reading.areas, observer);
     observer.MainAreaStored();
     end = ReadingEnd::kMainArea;
     return true;

@@ -1,0 +1,72 @@
+#include "driver/check_command.h"
+
+#include <system_error>
+
+#include "driver/display_text.h"
+#include "driver/map_check.h"
+#include "runtime/stop.h"
+#include "text/level_name.h"
+
+namespace vell {
+namespace {
+
+// Why a map source cannot be read, in the words of a shell.
+std::string Reason(IoCode code) {
+  switch (code) {
+    case kIoFileNotFound:
+      return "no such file";
+    case kIoPathNotFound:
+      return "no such folder";
+    case kIoTooManyOpenFiles:
+      return "too many open files";
+    case kIoAccessDenied:
+      return "permission denied";
+    case kIoOutOfMemory:
+      return "not enough memory";
+    default:
+      return "cannot be read (runtime error " + std::to_string(code) + ")";
+  }
+}
+
+int CannotRead(std::FILE* err, const std::string& file, const std::string& reason, int code) {
+  std::fprintf(err, "vellmake: %s: %s\n", DisplayText(file).c_str(), reason.c_str());
+  return code;
+}
+
+bool WriteAll(std::FILE* out, const std::string& text) {
+  return std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0;
+}
+
+}  // namespace
+
+int RunCheckCommand(const std::string& level, const ReportStyle& style,
+                    const std::filesystem::path& work_folder, std::FILE* out, std::FILE* err) {
+  const BaseName base_name = BaseNameFromArgument(level, work_folder);
+  MapSource source;
+  std::string file = base_name.Text(".MAP");
+  if (const IoCode code = OpenMapSource(source, base_name, &file); code != kIoOk) {
+    return CannotRead(err, file, Reason(code), code);
+  }
+  std::error_code ignored;
+  if (std::filesystem::is_directory(base_name.Path(".MAP"), ignored)) {
+    return CannotRead(err, file, "is a folder", kIoAccessDenied);
+  }
+  CheckResult result;
+  try {
+    result = CheckMapSource(source, base_name);
+  } catch (const FatalError& error) {
+    return CannotRead(err, file, Reason(error.code), error.code);
+  } catch (const BreakStop&) {
+    return kExitBreak;
+  }
+  const std::string report =
+      style.json ? ProblemsAsJson(file, result, style) : ProblemsAsText(file, result, style);
+  if (!WriteAll(out, report)) {
+    std::fprintf(err, "vellmake: cannot write to standard output\n");
+    return kIoWriteError;
+  }
+  const bool failed = result.errors > 0 || (style.warnings_are_errors && result.warnings > 0);
+  return failed ? kExitError : kExitOk;
+}
+
+}  // namespace vell

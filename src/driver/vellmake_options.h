@@ -1,0 +1,35 @@
+#ifndef VELL_DRIVER_VELLMAKE_OPTIONS_H_
+#define VELL_DRIVER_VELLMAKE_OPTIONS_H_
+
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace vell {
+
+enum class ColorChoice { kAuto, kAlways, kNever };
+
+// The command line of vellmake. Without options it is the compile of the first argument,
+// as it has always been; the options add what command-line users expect.
+struct VellmakeOptions {
+  enum class Mode { kCompile, kCheck, kListChecks, kLanguageServer, kHelp, kVersion };
+  Mode mode = Mode::kCompile;
+  std::vector<std::string> levels;  // the arguments that are no options
+  bool json = false;                // --format=json
+  bool werror = false;              // --werror
+  ColorChoice color = ColorChoice::kAuto;
+};
+
+// The options of `arguments` (those after the program name), or the message of a wrong
+// command line: an argument that begins with "-" and is no option (before "--"), an option
+// that does not fit the others, a missing or extra level.
+std::variant<VellmakeOptions, std::string> ParseVellmakeOptions(
+    std::span<const std::string> arguments);
+
+// The text of `vellmake --help`.
+extern const char* const kVellmakeHelp;
+
+}  // namespace vell
+
+#endif  // VELL_DRIVER_VELLMAKE_OPTIONS_H_
