@@ -14,6 +14,7 @@
 #include "city/city_block.h"
 #include "driver/command_driver.h"
 #include "driver/level_file_sink.h"
+#include "driver/map_check.h"
 #include "runtime/log_renderer.h"
 #include "runtime/virtual_screen.h"
 
@@ -120,5 +121,20 @@ void BM_WholeExampleLevel(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_WholeExampleLevel)->Unit(benchmark::kMillisecond);
+
+void BM_CheckExampleLevel(benchmark::State& state) {
+  std::ifstream in(std::filesystem::path(VELL_EXAMPLES_DIR) / "LEV1.MAP", std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(in), {});
+  const vell::BaseName base_name("LEV1", Folder());
+  for (auto _ : state) {
+    vell::MapSource source;
+    source.OpenText(bytes);
+    const vell::CheckResult result = vell::CheckMapSource(source, base_name);
+    if (result.errors != 0) state.SkipWithError("the example level has errors");
+    benchmark::DoNotOptimize(result);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CheckExampleLevel)->Unit(benchmark::kMillisecond);
 
 }  // namespace

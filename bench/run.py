@@ -128,6 +128,13 @@ def main():
         print(f"  peak resident       {peak_rss_kb([vellmake, 'lev1'], level) / 1024:6.2f} MB (target 4 MB at most)")
         print()
 
+        check = [spawn_logged([vellmake, "--check", "lev1"], level) for _ in range(runs)]
+        check_median = statistics.median(check)
+        print(f"The check, median of {runs} runs, output to /dev/null")
+        print(f"  vellmake --check lev1 {ms(check_median)}   against the compile in log mode "
+              f"{check_median / log_median:.2f} (target 1.0 at most)")
+        print()
+
         for title, rate in (("fast reader", None), ("slow reader, 1 MB/s", 1_000_000)):
             program, reader, sent = [], [], b""
             for _ in range(20 if rate is None else 5):

@@ -1,6 +1,7 @@
 // The whole compile, in-process: the input is the map source. Whatever it holds, the run
 // must end with exit code 0 or 1, leave the cursor on the screen, and leave every output
-// file with a length its records allow.
+// file with a length its records allow; and the check of the same bytes must agree with
+// it: an error where the compile stops, no error but a swallowed command where it ends.
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 
 #include "driver/command_driver.h"
 #include "runtime/virtual_screen.h"
+#include "support/check_agreement.h"
 
 namespace {
 
@@ -55,6 +57,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     std::ofstream map(Folder() / "LEV1.MAP", std::ios::binary | std::ios::trunc);
     map.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+
+  const std::string source(reinterpret_cast<const char*>(data), size);
+  const std::string disagreement = vell::test::CheckDisagreement(source, Folder());
+  if (!disagreement.empty()) {
+    std::fprintf(stderr, "the check disagrees with the compile: %s\n", disagreement.c_str());
+    abort();
+  }
+  for (const char* name : {"LEV1.CTY", "LEV1.SUB", "LEV1.MOD"}) {
+    std::error_code ignored;
+    std::filesystem::remove(Folder() / name, ignored);
   }
 
   vell::VirtualScreen screen;

@@ -1,0 +1,218 @@
+// `vellmake --check` and the other options, as a level designer and a build script run
+// them: the built vellmake with its output going to pipes.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "support/example_level.h"
+#include "support/run_binary.h"
+#include "support/scratch.h"
+
+namespace vell {
+namespace {
+
+using test::LoggedRun;
+using test::RunLogged;
+using test::ScratchFolder;
+
+const std::filesystem::path kRepository = test::ExamplesFolder().parent_path();
+
+LoggedRun CheckIn(const std::filesystem::path& folder, const std::vector<std::string>& arguments) {
+  std::vector<std::string> all = {"--check"};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  return RunLogged(all, folder);
+}
+
+// The README's "Checking a map source" shows a real check of examples/BROKEN.MAP, run in
+// the repository: it must stay what the check prints.
+TEST(CheckCommandTest, TheBrokenExamplePrintsWhatTheReadmeShows) {
+  const std::string readme = test::ReadFile(kRepository / "README.md");
+  const std::string command = "    $ vellmake --check examples/broken\n";
+  const size_t start = readme.find(command);
+  ASSERT_NE(start, std::string::npos) << "the README shows no check of examples/broken";
+  const size_t end = readme.find("\n\n", start);
+  std::string shown;
+  for (size_t at = start + command.size(); at < end;) {
+    const size_t line_end = readme.find('\n', at);
+    shown += readme.substr(at + 4, std::min(line_end, end) - at - 4) + "\n";  // without the indent
+    at = std::min(line_end, end) + 1;
+  }
+  LoggedRun run = CheckIn(kRepository, {"examples/broken"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.output, shown);
+  EXPECT_EQ(run.errors, "");
+}
+
+// The README lists every check with its severity and meaning, as --check --list does.
+TEST(CheckCommandTest, TheReadmeListsEveryCheck) {
+  const std::string readme = test::ReadFile(kRepository / "README.md");
+  LoggedRun list = RunLogged({"--check", "--list"}, kRepository);
+  EXPECT_EQ(list.exit_code, 0);
+  size_t lines = 0;
+  for (size_t at = 0; at < list.output.size(); ++lines) {
+    const size_t line_end = list.output.find('\n', at);
+    const std::string line = list.output.substr(at, line_end - at);
+    const size_t name_end = line.find(' ');
+    const std::string name = line.substr(0, name_end);
+    const size_t severity_start = line.find_first_not_of(' ', name_end);
+    const size_t severity_end = line.find(' ', severity_start);
+    const std::string severity = line.substr(severity_start, severity_end - severity_start);
+    const std::string meaning = line.substr(line.find_first_not_of(' ', severity_end));
+    EXPECT_NE(readme.find("| `" + name + "` | " + severity + " | " + meaning + " |"),
+              std::string::npos)
+        << name;
+    at = line_end + 1;
+  }
+  EXPECT_GT(lines, 30u);
+}
+
+TEST(CheckCommandTest, ExitCodesAndWhatGoesWhere) {
+  ScratchFolder folder;
+  folder.Write("CLEAN.MAP", test::ExampleSource());
+  folder.Write("WARNS.MAP", "HALT\r\n");
+  folder.Write("lower.map", "ENDDEF\r\n");
+  std::filesystem::create_directory(folder / "DIR.MAP");
+  struct Case {
+    std::vector<std::string> arguments;
+    int exit_code;
+    std::string output;
+    std::string errors;
+  };
+  const std::string warning =
+      "WARNS.MAP:1:1: warning: HALT before any DEFMAP block: the main area is not written "
+      "[no-main-area]\n";
+  for (const Case& c : {
+           Case{{"clean"}, 0, "", ""},
+           Case{{"warns"}, 0, warning + "0 errors, 1 warning\n", ""},
+           Case{{"--werror", "warns"},
+                1,
+                "WARNS.MAP:1:1: error: HALT before any DEFMAP block: the main area is not "
+                "written [no-main-area]\n1 error, 0 warnings\n",
+                ""},
+           // The name as found on disk, apart from case.
+           Case{{"LOWER"},
+                1,
+                "lower.map:1:1: error: the map source ends after this line without HALT or a "
+                "DEFMAP block: the compile stops (\"Error: DEFMAP expected, got EOF\") and the "
+                "main area is not written [defmap-expected]\n1 error, 0 warnings\n",
+                ""},
+           Case{{"missing"}, 2, "", "vellmake: MISSING.MAP: no such file\n"},
+           Case{{"nowhere/lev1"}, 2, "", "vellmake: nowhere/LEV1.MAP: no such file\n"},
+           Case{{"dir"}, 5, "", "vellmake: DIR.MAP: is a folder\n"},
+       }) {
+    LoggedRun run = CheckIn(folder.path(), c.arguments);
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.arguments.back();
+    EXPECT_EQ(run.output, c.output) << c.arguments.back();
+    EXPECT_EQ(run.errors, c.errors) << c.arguments.back();
+  }
+  EXPECT_FALSE(folder.Exists("CLEAN.CTY"));  // the check writes nothing
+  EXPECT_FALSE(folder.Exists("CLEAN.MOD"));
+}
+
+TEST(CheckCommandTest, JsonIsOneDocument) {
+  LoggedRun run = CheckIn(kRepository, {"--format=json", "examples/broken"});
+  EXPECT_EQ(run.exit_code, 1);
+  const nlohmann::json document = nlohmann::json::parse(run.output);
+  EXPECT_EQ(document["file"], "examples/BROKEN.MAP");
+  EXPECT_EQ(document["errors"], 1);
+  EXPECT_EQ(document["warnings"], 15);
+  ASSERT_EQ(document["problems"].size(), 16u);
+  EXPECT_EQ(document["problems"][4]["check"], "store-not-closed");
+  EXPECT_EQ(document["problems"][4]["related"][0]["line"], 4);
+}
+
+// Vim's quickfix list, with the README's two lines, finds every problem of the report at
+// its line and column, errors as errors.
+TEST(CheckCommandTest, VimReadsTheReportIntoItsQuickfixList) {
+  if (std::system("command -v vim >/dev/null 2>&1") != 0) GTEST_SKIP() << "vim is not installed";
+  const std::string readme = test::ReadFile(kRepository / "README.md");
+  ScratchFolder folder;
+  std::string vimrc;
+  for (const char* start : {"    set makeprg=", "    set errorformat="}) {
+    const size_t at = readme.find(start);
+    ASSERT_NE(at, std::string::npos) << start;
+    vimrc += readme.substr(at + 4, readme.find('\n', at) - at - 4) + "\n";
+  }
+  folder.Write("vimrc", vimrc);
+  const std::string command =
+      "cd '" + kRepository.string() + "' && PATH='" +
+      std::filesystem::path(test::VellmakePath()).parent_path().string() +
+      "':\"$PATH\" timeout 60 vim -es -u '" + (folder / "vimrc").string() +
+      "' -i NONE -N -c 'edit examples/BROKEN.MAP' -c 'silent make' -c 'call writefile(map("
+      "getqflist(), {_, e -> bufname(e.bufnr) . \":\" . e.lnum . \":\" . e.col . \":\" . "
+      "e.type}), \"" +
+      (folder / "quickfix").string() + "\")' -c 'qa!' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  // The places of the report, as "file:line:column:e" or ":w".
+  std::string expected;
+  const std::string report = CheckIn(kRepository, {"examples/broken"}).output;
+  for (size_t at = 0; at < report.size();) {
+    const size_t end = report.find('\n', at);
+    const std::string line = report.substr(at, end - at);
+    at = end + 1;
+    const size_t kind = line.find(": error: ") != std::string::npos ? line.find(": error: ")
+                                                                    : line.find(": warning: ");
+    if (kind == std::string::npos) continue;  // the counts
+    expected += line.substr(0, kind) + ":" + line[kind + 2] + "\n";
+  }
+  EXPECT_EQ(folder.Read("quickfix"), expected);
+  EXPECT_NE(expected.find("examples/BROKEN.MAP:9:1:e\n"), std::string::npos);
+}
+
+TEST(OptionsTest, WrongCommandLinesExitWithTwoAndTheUsageOnStandardError) {
+  ScratchFolder folder;
+  for (const auto& [arguments, message] :
+       std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"-x", "lev1"}, "unknown option -x"},
+           {{"lev1", "--bogus"}, "unknown option --bogus"},
+           {{"--check"}, "which level? vellmake --check LEVEL"},
+           {{"--check", "a", "b"}, "one level at a time: vellmake --check LEVEL"},
+           {{"--werror", "lev1"}, "--werror goes with --check"},
+           {{"--check", "--format=xml", "lev1"}, "--format wants text or json, not 'xml'"},
+           {{"--color=sometimes", "lev1"}, "--color wants auto, always or never, not 'sometimes'"},
+           {{"--lsp", "lev1"}, "--lsp takes no level: the editor names the files"},
+       }) {
+    LoggedRun run = RunLogged(arguments, folder.path());
+    EXPECT_EQ(run.exit_code, 2) << message;
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors,
+              "vellmake: " + message + "\nTry 'vellmake --help' for more information.\n");
+  }
+}
+
+TEST(OptionsTest, HelpVersionAndTheEndOfTheOptions) {
+  ScratchFolder folder;
+  LoggedRun help = RunLogged({"--help"}, folder.path());
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_TRUE(help.output.starts_with("Usage: vellmake [OPTION]... LEVEL\n")) << help.output;
+  LoggedRun version = RunLogged({"-V"}, folder.path());
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.output, "vellmake 1.00\n");
+  // After "--" a level may begin with "-"; further arguments are ignored, as always.
+  folder.Write("-LEV.MAP", "HALT\r\n");
+  LoggedRun dash = RunLogged({"--", "-lev", "ignored"}, folder.path());
+  EXPECT_EQ(dash.exit_code, 0);
+  EXPECT_EQ(dash.errors, "");
+  EXPECT_TRUE(
+      dash.output.ends_with("(beta)\n \u25A0 Copyright (C) 2026 The vellmake developers\n\n"));
+}
+
+TEST(OptionsTest, ColorAlwaysDrawsInColourIntoAPipe) {
+  ScratchFolder folder;
+  folder.Write("LEV1.MAP", "bogus\r\n");
+  LoggedRun plain = RunLogged({"lev1"}, folder.path());
+  EXPECT_EQ(plain.output.find('\x1b'), std::string::npos);
+  LoggedRun colour = RunLogged({"--color=always", "lev1"}, folder.path());
+  EXPECT_EQ(colour.exit_code, 1);
+  EXPECT_NE(colour.output.find("\x1b[95m \u25A0 Vellmarch"), std::string::npos)
+      << colour.output;  // light magenta
+}
+
+}  // namespace
+}  // namespace vell
