@@ -21,9 +21,19 @@ constexpr CheckSite kEndOfFileTestSite{1, 2};
   throw Stop{kExitError, line};
 }
 
-// The number of a "DEFCITY" or "DEFSUBMAP" line is its last word; 0 when that is no number.
-int32_t BlockNumber(std::string_view line, TextSpan word) {
-  return ParseInt(TrimChar(UpperCase(line.substr(word.begin, word.size())), ' '));
+// The number of a "DEFCITY" or "DEFSUBMAP" line: its last word, 0 when that is no
+// number. A number outside `low` to `high` stops the run with `message`; the range is
+// tested on the whole number, before it is narrowed.
+int OpenBlock(const Reading& reading, BlockKind kind, const SourceLine& where,
+              std::string_view line, int low, int high, std::string_view message) {
+  const TextSpan word = WordSpan(line, WordCount(line));
+  const int32_t number = ParseInt(TrimChar(UpperCase(line.substr(word.begin, word.size())), ' '));
+  if (number < low || number > high) {
+    reading.observer.InvalidBlockNumber(kind, number, where, line, word);
+    StopWith(reading.console, message, where.number);
+  }
+  reading.observer.BlockOpened(kind, number, where, line, word);
+  return number;
 }
 
 // Shown before every grid block; the first clear removes the progress line that the
@@ -66,23 +76,13 @@ bool DispatchCommand(const Reading& reading, ReadingState& state, const std::str
     return true;
   }
   if (command == "DEFCITY") {
-    const TextSpan number_word = WordSpan(line, WordCount(line));
-    const int32_t number = BlockNumber(line, number_word);
-    if (number < 0 || number > 9) {
-      observer.InvalidBlockNumber(BlockKind::kCity, number, where, line, number_word);
-      StopWith(console, "\xFE Invalid City # (0-9)", where.number);
-    }
-    observer.BlockOpened(BlockKind::kCity, number, where, line, number_word);
+    const int number =
+        OpenBlock(reading, BlockKind::kCity, where, line, 0, 9, "\xFE Invalid City # (0-9)");
     CompileCityBlock(source, console, reading.base_name, static_cast<uint8_t>(number),
                      *state.city_record, reading.cities, observer);
   } else if (command == "DEFSUBMAP") {
-    const TextSpan number_word = WordSpan(line, WordCount(line));
-    const int32_t number = BlockNumber(line, number_word);
-    if (number < 1 || number > 3) {
-      observer.InvalidBlockNumber(BlockKind::kSubArea, number, where, line, number_word);
-      StopWith(console, "\xFE Invalid SubArea # (1-3)", where.number);
-    }
-    observer.BlockOpened(BlockKind::kSubArea, number, where, line, number_word);
+    const int number =
+        OpenBlock(reading, BlockKind::kSubArea, where, line, 1, 3, "\xFE Invalid SubArea # (1-3)");
     AreaHeader(console, "\xFE Defining Sub-Area #" + std::to_string(number));
     ConvertSubArea(source, console, static_cast<int16_t>(number), *state.sub_grid, reading.areas,
                    observer);
