@@ -136,8 +136,8 @@ TEST(LayerDataTest, EveryEncodingTiledWrites) {
 TEST(LayerDataTest, BadLayers) {
   const std::string bytes = GidBytes(std::vector<uint32_t>(kLayerTiles, 2));
   const std::string zlib = Zlib(bytes);
-  // A zlib bomb: 64 MiB of zero bytes in some 64 KiB.
-  const std::string bomb = Zlib(std::string(64 << 20, '\0'));
+  // A zlib bomb: 8 MiB of zero bytes in some 8 KiB, 200 times what a layer holds.
+  const std::string bomb = Zlib(std::string(8 << 20, '\0'));
   ASSERT_LT(bomb.size(), kMaxPackedLayerBytes);
   struct Case {
     std::string name;
