@@ -34,9 +34,13 @@ TilePixels DrawTile(char glyph) {
       kind ? kind->picture_color : std::array<uint8_t, 3>{128, 128, 128};
   std::array<uint8_t, 3> edge{};
   for (size_t i = 0; i < 3; ++i) edge[i] = static_cast<uint8_t>(fill[i] * 3 / 5);
+  // The glyph in black or white, whichever stands out, softened toward the fill so that a
+  // map seen from afar shows its areas rather than its letters.
   const int brightness = (299 * fill[0] + 587 * fill[1] + 114 * fill[2]) / 1000;
-  const std::array<uint8_t, 3> ink =
-      brightness > 150 ? std::array<uint8_t, 3>{20, 20, 20} : std::array<uint8_t, 3>{255, 255, 255};
+  const int target = brightness > 150 ? 20 : 255;
+  std::array<uint8_t, 3> ink{};
+  for (size_t i = 0; i < 3; ++i)
+    ink[i] = static_cast<uint8_t>(fill[i] + (target - fill[i]) * 7 / 10);
 
   const FontGlyph* picture = FontGlyphOf(glyph);
   TilePixels pixels{};

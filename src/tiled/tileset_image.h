@@ -8,7 +8,8 @@
 namespace vell {
 
 // The tile picture of `glyph`: a square of kTilePixels in the colour of its cell's kind
-// with a darker edge, and the glyph drawn on it in black or white, whichever stands out.
+// with a darker edge, and the glyph drawn on it in a light or dark shade of that colour,
+// whichever stands out.
 // Pixels are red, green, blue, row by row.
 using TilePixels = std::array<uint8_t, 32 * 32 * 3>;
 TilePixels DrawTile(char glyph);
