@@ -3,7 +3,7 @@
 # make check-sanitize  the tests again, built with AddressSanitizer and UBSan
 # make fuzz            each fuzz target for FUZZ_SECONDS (60) seconds
 # make bench           the performance figures of this machine
-# make                 build vellmake and vellview
+# make                 build vellmake, vellview and velltiled
 # make install         install them into PREFIX/bin (PREFIX=/usr/local)
 
 BUILD ?= build
@@ -29,11 +29,11 @@ all: build
 build:
 	@scripts/deps.sh build
 	@$(CONFIGURE) >/dev/null
-	@cmake --build $(BUILD) --target vellmake vellview -j $(JOBS)
+	@cmake --build $(BUILD) --target vellmake vellview velltiled -j $(JOBS)
 
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX) --component Unspecified >/dev/null
-	@echo "Installed vellmake and vellview in $(PREFIX)/bin"
+	@echo "Installed vellmake, vellview and velltiled in $(PREFIX)/bin"
 
 test:
 	@scripts/deps.sh test

@@ -8,6 +8,7 @@ build with -DVELL_BENCH=ON. Whole-process wall times come from this script's own
 (medians over repeated runs), peak resident memory from /usr/bin/time.
 """
 
+import base64
 import fcntl
 import os
 import shutil
@@ -18,19 +19,23 @@ import sys
 import tempfile
 import termios
 import time
+import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
-def spawn_logged(argv, cwd):
-    """Runs argv in cwd with its output to /dev/null; returns the wall time in seconds."""
+def spawn_logged(argv, cwd, errors_too=False):
+    """Runs argv in cwd with its output (and, with errors_too, its error output) to
+    /dev/null; returns the wall time in seconds."""
     null = os.open(os.devnull, os.O_WRONLY)
     start = time.perf_counter()
     old = os.getcwd()
     os.chdir(cwd)
     try:
-        pid = os.posix_spawn(argv[0], argv, os.environ,
-                             file_actions=[(os.POSIX_SPAWN_DUP2, null, 1)])
+        actions = [(os.POSIX_SPAWN_DUP2, null, 1)]
+        if errors_too:
+            actions.append((os.POSIX_SPAWN_DUP2, null, 2))
+        pid = os.posix_spawn(argv[0], argv, os.environ, file_actions=actions)
     finally:
         os.chdir(old)
     os.waitpid(pid, 0)
@@ -99,6 +104,51 @@ def write(folder, name, text):
 
 def ms(seconds):
     return f"{seconds * 1000:8.3f} ms"
+
+
+def tiled_figures(build, work):
+    """velltiled on the four areas of the example level, as whole processes."""
+    velltiled = os.path.join(build, "velltiled")
+    folder = os.path.join(work, "tiled")
+    os.mkdir(folder)
+    source = os.path.join(folder, "LEV1.MAP")
+    shutil.copy(os.path.join(ROOT, "examples", "LEV1.MAP"), source)
+    with open(source, "rb") as f:
+        original = f.read()
+    runs = 20
+    export = statistics.median(spawn_logged([velltiled, "export", "--force", "lev1"], folder)
+                               for _ in range(runs))
+    unchanged = statistics.median(spawn_logged([velltiled, "import", "lev1"], folder)
+                                  for _ in range(runs))
+    # One painted cell in each area: every import then writes the map source anew.
+    for name in ("LEV1-SUB1", "LEV1-SUB2", "LEV1-SUB3", "LEV1-MAIN"):
+        path = os.path.join(folder, name + ".tmx")
+        with open(path) as f:
+            text = f.read()
+        start = text.index('<data encoding="csv">\n') + len('<data encoding="csv">\n')
+        with open(path, "w") as f:
+            f.write(text[:start] + "4" + text[text.index(",", start):])
+    written = []
+    for _ in range(runs):
+        with open(source, "wb") as f:
+            f.write(original)
+        written.append(spawn_logged([velltiled, "import", "lev1"], folder))
+    rss = peak_rss_kb([velltiled, "import", "lev1"], folder) / 1024
+    # A zlib bomb: 64 MiB of tile ids packed into some 64 KB.
+    bomb = base64.b64encode(zlib.compress(b"\x02\x00\x00\x00" * (16 << 20), 9)).decode()
+    with open(os.path.join(folder, "LEV1-MAIN.tmx"), "w") as f:
+        f.write('<map width="100" height="100"><tileset firstgid="1" source="vellmarch.tsx"/>'
+                '<layer width="100" height="100"><data encoding="base64" compression="zlib">'
+                + bomb + "</data></layer></map>")
+    bomb_time = statistics.median(spawn_logged([velltiled, "import", "lev1"], folder, True)
+                                  for _ in range(5))
+    bomb_rss = peak_rss_kb([velltiled, "import", "lev1"], folder) / 1024
+    print(f"velltiled, the four areas of the example level, median of {runs} runs")
+    print(f"  export              {ms(export)}")
+    print(f"  import, no change   {ms(unchanged)}")
+    print(f"  import, 4 rows      {ms(statistics.median(written))}   peak resident {rss:6.2f} MB")
+    print(f"  import of a zlib bomb ({len(bomb) // 1024} KB of base64 for 64 MiB): refused in "
+          f"{ms(bomb_time)}, peak resident {bomb_rss:6.2f} MB")
 
 
 def main():
@@ -173,6 +223,8 @@ def main():
         for title, rate in (("fast reader", None), ("slow reader, 1 MB/s", 1_000_000)):
             program, reader, sent = run_in_terminal([vellmake, "lev1"], folder, bytes_per_second=rate)
             print(f"  {title:20s} vellmake ran {ms(program)}, reader done {ms(reader)}, {len(sent)} bytes sent")
+        print()
+        tiled_figures(build, work)
         print()
         print("In-process benchmarks (Google Benchmark):")
         sys.stdout.flush()

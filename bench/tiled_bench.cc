@@ -1,0 +1,108 @@
+// velltiled in-process: the four areas of the example level out as Tiled maps and back in.
+
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "driver/grid_blocks.h"
+#include "tiled/area_tiles.h"
+#include "tiled/block_tiles.h"
+#include "tiled/grid_rewrite.h"
+#include "tiled/layer_data.h"
+#include "tiled/tile_set.h"
+#include "tiled/tileset_image.h"
+#include "tiled/tmx_reader.h"
+#include "tiled/tmx_writer.h"
+
+namespace {
+
+const std::string& ExampleLevel() {
+  static const std::string* source = [] {
+    std::ifstream in(std::filesystem::path(VELL_EXAMPLES_DIR) / "LEV1.MAP", std::ios::binary);
+    return new std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  return *source;
+}
+
+std::vector<std::string> ExportedMaps() {
+  std::vector<std::string> maps;
+  for (const vell::GridBlock& block : vell::FindGridBlocks(ExampleLevel()))
+    maps.push_back(vell::TmxOfTiles(vell::TilesOfBlock(ExampleLevel(), block), "area"));
+  return maps;
+}
+
+bool LoadTileset(const std::string&, std::string& bytes, std::string&) {
+  static const std::string tileset = vell::TilesetXml();
+  bytes = tileset;
+  return true;
+}
+
+void BM_TiledExportFourAreas(benchmark::State& state) {
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const std::vector<std::string> maps = ExportedMaps();
+    bytes = 0;
+    for (const std::string& map : maps) bytes += map.size();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.SetItemsProcessed(state.iterations() * 4);
+  state.SetLabel("areas, " + std::to_string(bytes) + " bytes of TMX");
+}
+BENCHMARK(BM_TiledExportFourAreas)->Unit(benchmark::kMillisecond);
+
+// Each map read, checked and written back into the map source, as `velltiled import` does.
+void BM_TiledImportFourAreas(benchmark::State& state) {
+  const std::vector<std::string> maps = ExportedMaps();
+  const std::vector<vell::GridBlock> blocks = vell::FindGridBlocks(ExampleLevel());
+  for (auto _ : state) {
+    std::vector<vell::RowChange> changes;
+    for (size_t i = 0; i < maps.size(); ++i) {
+      vell::TiledMap map;
+      vell::TileGrid tiles;
+      std::string error;
+      if (!vell::ReadTmxMap(maps[i], LoadTileset, map, error) ||
+          !vell::TilesOfMap(map, blocks[i].kind, tiles, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+      }
+      for (vell::RowChange& change : vell::ChangedRows(ExampleLevel(), blocks[i], tiles))
+        changes.push_back(std::move(change));
+    }
+    benchmark::DoNotOptimize(vell::ApplyRowChanges(ExampleLevel(), changes));
+  }
+  state.SetItemsProcessed(state.iterations() * 4);
+  state.SetLabel("areas");
+}
+BENCHMARK(BM_TiledImportFourAreas)->Unit(benchmark::kMillisecond);
+
+// Unpacking the zlib data of one layer, as Tiled writes it for "Base64 (zlib compressed)".
+void BM_TiledZlibLayer(benchmark::State& state) {
+  std::vector<uint32_t> gids(vell::kLayerTiles, 2);
+  for (size_t i = 0; i < gids.size(); i += 7) gids[i] = 4;
+  std::string packed(compressBound(vell::kLayerBytes), '\0');
+  uLongf packed_size = packed.size();
+  compress2(reinterpret_cast<Bytef*>(packed.data()), &packed_size,
+            reinterpret_cast<const Bytef*>(gids.data()), vell::kLayerBytes, Z_DEFAULT_COMPRESSION);
+  packed.resize(packed_size);
+  for (auto _ : state) {
+    std::string bytes, error;
+    if (!vell::Inflate(packed, vell::kLayerBytes, bytes, error)) state.SkipWithError(error.c_str());
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.SetItemsProcessed(state.iterations() * vell::kLayerTiles);
+  state.SetLabel("tiles");
+}
+BENCHMARK(BM_TiledZlibLayer);
+
+void BM_TilesetImage(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(vell::TilesetPng());
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TilesetImage)->Unit(benchmark::kMillisecond);
+
+}  // namespace

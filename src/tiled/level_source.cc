@@ -1,0 +1,79 @@
+#include "tiled/level_source.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "runtime/map_source.h"
+#include "text/level_name.h"
+#include "tiled/file_io.h"
+#include "tiled/map_names.h"
+
+namespace vell {
+namespace {
+
+std::string OpenProblem(IoCode code) {
+  switch (code) {
+    case kIoFileNotFound:
+      return "no such file";
+    case kIoPathNotFound:
+      return "no such folder";
+    case kIoAccessDenied:
+      return "access denied";
+    default:
+      return "cannot be read (error " + std::to_string(code) + ")";
+  }
+}
+
+}  // namespace
+
+bool ReadLevelSource(const std::string& level, LevelSource& source, std::string& error) {
+  source.base_name = BaseNameFromArgument(level, ".");
+  // The map source is found as the compile finds it, then read whole.
+  MapSource map_source;
+  std::string shown;
+  const IoCode code = OpenMapSource(map_source, source.base_name, &shown);
+  if (code != kIoOk) {
+    error = source.base_name.Text(".MAP") + ": " + OpenProblem(code);
+    return false;
+  }
+  source.file = shown;
+  if (!ReadWholeFile(source.file, SIZE_MAX, source.bytes, error)) return false;
+  source.blocks = FindGridBlocks(source.bytes);
+  return true;
+}
+
+std::vector<AreaBlock> AreaBlocks(const LevelSource& source, std::optional<int> area) {
+  std::vector<AreaBlock> areas;
+  for (const GridBlock& block : source.blocks) {
+    const int number = block.kind == AreaKind::kMainArea ? 0 : block.number;
+    if (block.kind == AreaKind::kSubArea && (number < 1 || number > 3)) continue;
+    if (area && *area != number) continue;
+    auto kept = std::find_if(areas.begin(), areas.end(),
+                             [number](const AreaBlock& a) { return a.area == number; });
+    if (kept == areas.end()) {
+      areas.push_back({number, &block, 1});
+    } else {
+      kept->block = &block;
+      ++kept->blocks;
+    }
+  }
+  std::sort(areas.begin(), areas.end(), [](const AreaBlock& a, const AreaBlock& b) {
+    return a.block->header.start < b.block->header.start;
+  });
+  return areas;
+}
+
+std::string BesideMapSource(const LevelSource& source, const std::string& name) {
+  const std::filesystem::path folder = std::filesystem::path(source.file).parent_path();
+  return folder.empty() ? name : (folder / name).string();
+}
+
+std::string IncompleteBlockProblem(const LevelSource& source, const AreaBlock& block) {
+  const size_t rows = block.block->rows.size();
+  if (rows == 100) return "";
+  return source.file + ": the " + AreaBlockHeader(block.area) + " block at line " +
+         std::to_string(block.block->header.number) + " has " + std::to_string(rows) +
+         " of its 100 grid lines: the map source ends inside it";
+}
+
+}  // namespace vell

@@ -1,0 +1,46 @@
+#ifndef VELL_TILED_LEVEL_SOURCE_H_
+#define VELL_TILED_LEVEL_SOURCE_H_
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "driver/grid_blocks.h"
+#include "runtime/base_name.h"
+
+namespace vell {
+
+// A level's map source, read whole, with its grid blocks as the compile reads them.
+struct LevelSource {
+  BaseName base_name{"", "."};
+  std::string file;  // the map source as the user would type it: "LEV1.MAP", "lev1.map"
+  std::string bytes;
+  std::vector<GridBlock> blocks;
+};
+
+// Reads the map source of the level named by the command-line argument `level`, found by
+// vellmake's rules. False with `error` when it cannot be read.
+bool ReadLevelSource(const std::string& level, LevelSource& source, std::string& error);
+
+// The block of one area that the level keeps: the last one of its number, since each
+// writes the area again. `blocks` counts how many the map source has of that area.
+struct AreaBlock {
+  int area = 0;  // 0 the main area, 1 to 3 a sub-area
+  const GridBlock* block = nullptr;
+  int blocks = 0;
+};
+
+// The areas that `source` draws, in the order their kept blocks stand in it; only `area`
+// when it is given. Blocks of a sub-area number outside 1 to 3 stop the compile and draw
+// nothing, so they are left out.
+std::vector<AreaBlock> AreaBlocks(const LevelSource& source, std::optional<int> area);
+
+// A file beside the map source: "levels/vellmarch.tsx" for "vellmarch.tsx".
+std::string BesideMapSource(const LevelSource& source, const std::string& name);
+
+// Why `block` cannot be exported or imported (the map source ends inside it), or "".
+std::string IncompleteBlockProblem(const LevelSource& source, const AreaBlock& block);
+
+}  // namespace vell
+
+#endif  // VELL_TILED_LEVEL_SOURCE_H_

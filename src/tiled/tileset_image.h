@@ -1,0 +1,23 @@
+#ifndef VELL_TILED_TILESET_IMAGE_H_
+#define VELL_TILED_TILESET_IMAGE_H_
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace vell {
+
+// The tile picture of `glyph`: a square of kTilePixels in the colour of its cell's kind
+// with a darker edge, and the glyph drawn on it in a light or dark shade of that colour,
+// whichever stands out.
+// Pixels are red, green, blue, row by row.
+using TilePixels = std::array<uint8_t, 32 * 32 * 3>;
+TilePixels DrawTile(char glyph);
+
+// vellmarch.png: the tiles in id order, kTilesetColumns to a row, as a PNG file (RGB, 8
+// bits a channel). Empty when libpng fails.
+std::string TilesetPng();
+
+}  // namespace vell
+
+#endif  // VELL_TILED_TILESET_IMAGE_H_

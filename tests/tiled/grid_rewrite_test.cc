@@ -1,0 +1,121 @@
+// Painted tiles written back into the grid lines of a map source.
+
+#include "tiled/grid_rewrite.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/map_text.h"
+#include "tiled/block_tiles.h"
+
+namespace vell {
+namespace {
+
+// The tiles that the source's own block shows, with `cells` painted over them.
+struct Painted {
+  int row;
+  int column;
+  char glyph;
+};
+TileGrid TilesWith(const std::string& source, const GridBlock& block,
+                   const std::vector<Painted>& cells) {
+  TileGrid tiles = TilesOfBlock(source, block);
+  for (const Painted& cell : cells) tiles.at(cell.row, cell.column) = cell.glyph;
+  return tiles;
+}
+
+std::string Rewritten(const std::string& source, const std::vector<Painted>& cells,
+                      size_t block_index = 0) {
+  const std::vector<GridBlock> blocks = FindGridBlocks(source);
+  const GridBlock& block = blocks.at(block_index);
+  return ApplyRowChanges(source, ChangedRows(source, block, TilesWith(source, block, cells)));
+}
+
+// 100 grid lines of `line`, ended by `ends` in turn.
+std::string Lines(const std::string& line, const std::vector<std::string>& ends) {
+  std::string text;
+  for (size_t i = 0; i < 100; ++i) text += line + ends[i % ends.size()];
+  return text;
+}
+
+TEST(GridRewriteTest, UnchangedTilesChangeNothing) {
+  // Blanks, "0", lower case and bytes the table does not list all give cells of their own
+  // glyph's tile, and stay as they are.
+  const std::string row = " 0wmdf#x\x01\xFE" + std::string(90, 'g');
+  const std::string source = "DEFSUBMAP 1\r\n" + Lines(row, {"\r\n"}) + "DEFMAP\n" +
+                             Lines("abc" + std::string(97, 'G') + "tail", {"\n"});
+  const std::vector<GridBlock> blocks = FindGridBlocks(source);
+  ASSERT_EQ(blocks.size(), 2u);
+  for (const GridBlock& block : blocks)
+    EXPECT_TRUE(ChangedRows(source, block, TilesOfBlock(source, block)).empty());
+}
+
+TEST(GridRewriteTest, AChangedRowKeepsItsLineEndAndEveryOtherByte) {
+  for (const std::string end : {"\r\n", "\n", "\r"}) {
+    const std::string head = "DEFCITY 1" + end + "NAME" + end + "Town" + end + "ENDDEF" + end;
+    const std::string source = head + "DEFSUBMAP 2" + end + Lines(std::string(100, ' '), {end}) +
+                               "DEFMAP" + end + test::Grid();
+    const std::string result = Rewritten(source, {{5, 10, 'W'}, {5, 11, '$'}});
+    const size_t row5 =
+        source.find(std::string(100, ' ') + end, head.size()) + 4 * (100 + end.size());
+    std::string expected = source;
+    expected.replace(row5 + 9, 2, "W$");
+    EXPECT_EQ(result, expected) << "line end "
+                                << (end == "\r"   ? "CR"
+                                    : end == "\n" ? "LF"
+                                                  : "CR LF");
+  }
+}
+
+TEST(GridRewriteTest, MixedLineEndsAndALastLineWithoutOne) {
+  std::string source = "DEFMAP\r\n" + Lines(std::string(100, 'M'), {"\r\n", "\n", "\r"});
+  source.resize(source.size() - 2);  // row 100 ends the file without its CR LF
+  const std::string result = Rewritten(source, {{1, 1, 'F'}, {100, 100, 'W'}});
+  std::string expected = source;
+  expected[8] = 'F';
+  expected[expected.size() - 1] = 'W';
+  EXPECT_EQ(result, expected);
+}
+
+TEST(GridRewriteTest, ShortAndLongLines) {
+  const std::string tail = std::string(100, 'W') + "; notes past column 100";
+  std::vector<std::string> rows(100, std::string(100, 'G'));
+  rows[0] = "MM";  // a short line: the default cell past its end
+  rows[1] = "MM";
+  rows[2] = "MM";
+  rows[3] = tail;
+  const std::string source = "DEFSUBMAP 3\n" + test::Grid(rows);
+  const std::string result = Rewritten(source, {{1, 50, 'D'}, {2, 1, 'G'}, {4, 1, 'F'}});
+  std::vector<std::string> expected_rows = rows;
+  // A changed short line is filled out to 100 columns; an unchanged one stays short.
+  expected_rows[0] = "MM" + std::string(47, 'G') + "D" + std::string(50, 'G');
+  expected_rows[1] = "GM" + std::string(98, 'G');
+  expected_rows[3] = "F" + tail.substr(1);  // what stood past column 100 stays
+  EXPECT_EQ(result, "DEFSUBMAP 3\n" + test::Grid(expected_rows));
+}
+
+TEST(GridRewriteTest, OnlyTheBlockGivenChanges) {
+  const std::string source = "DEFSUBMAP 1\r\n" + test::Grid() + "DEFSUBMAP 2\r\n" + test::Grid() +
+                             "DEFMAP\r\n" + test::Grid();
+  const std::string result = Rewritten(source, {{1, 1, '1'}}, 1);
+  std::string expected = source;
+  expected[13 + 102 * 100 + 13] = '1';
+  EXPECT_EQ(result, expected);
+}
+
+TEST(GridRewriteTest, TheReportedRows) {
+  const std::string source = "DEFMAP\n" + test::Grid();
+  const GridBlock block = FindGridBlocks(source).at(0);
+  const std::vector<RowChange> changes =
+      ChangedRows(source, block, TilesWith(source, block, {{7, 1, 'W'}, {7, 2, 'W'}, {9, 3, 'A'}}));
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_EQ(changes[0].row, 7);
+  EXPECT_EQ(changes[0].line.number, 8);
+  EXPECT_EQ(changes[0].new_line, "WW" + std::string(98, 'G'));
+  EXPECT_EQ(changes[1].row, 9);
+  EXPECT_EQ(changes[1].new_line, "GGA" + std::string(97, 'G'));
+}
+
+}  // namespace
+}  // namespace vell

@@ -1,0 +1,116 @@
+#include "tiled/tiled_run.h"
+
+#include <stdlib.h>
+#include <zlib.h>
+
+#include <stdexcept>
+
+#include "tiled/tile_set.h"
+
+namespace vell::test {
+
+LoggedRun RunVelltiled(const std::filesystem::path& folder,
+                       const std::vector<std::string>& arguments) {
+  return RunLogged(VELLTILED_PATH, arguments, folder);
+}
+
+std::string TiledPath() {
+  const char* path = getenv("PATH");
+  std::string folders = path ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= folders.size()) {
+    const size_t end = std::min(folders.find(':', start), folders.size());
+    const std::filesystem::path candidate =
+        std::filesystem::path(folders.substr(start, end - start)) / "tiled";
+    if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    start = end + 1;
+  }
+  return "";
+}
+
+LoggedRun RunTiled(const std::filesystem::path& folder, const std::vector<std::string>& arguments) {
+  // Tiled draws nothing and keeps its settings out of the user's home.
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const std::filesystem::path settings = folder / ".tiled-settings";
+  std::filesystem::create_directories(settings);
+  std::filesystem::permissions(settings, std::filesystem::perms::owner_all);
+  setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", settings.c_str(), 1);
+  return RunLogged(TiledPath(), arguments, folder);
+}
+
+std::string TmxWithData(const std::string& data) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<map version=\"1.8\" orientation=\"orthogonal\" renderorder=\"right-down\" "
+         "width=\"100\" height=\"100\" tilewidth=\"32\" tileheight=\"32\" infinite=\"0\" "
+         "nextlayerid=\"2\" nextobjectid=\"1\">\n"
+         " <tileset firstgid=\"1\" source=\"vellmarch.tsx\"/>\n"
+         " <layer id=\"1\" name=\"Main-Area\" width=\"100\" height=\"100\">\n  " +
+         data + "\n </layer>\n</map>\n";
+}
+
+std::string TmxWithGids(const std::vector<uint32_t>& gids) {
+  std::string csv;
+  for (size_t i = 0; i < gids.size(); ++i) csv += (i ? "," : "") + std::to_string(gids[i]);
+  return TmxWithData("<data encoding=\"csv\">\n" + csv + "\n</data>");
+}
+
+std::vector<uint32_t> Gids(char glyph, const std::vector<PaintedCell>& cells) {
+  std::vector<uint32_t> gids(10000, static_cast<uint32_t>(TileIdOfGlyph(glyph) + 1));
+  for (const PaintedCell& cell : cells) {
+    gids[static_cast<size_t>((cell.row - 1) * 100 + cell.column - 1)] =
+        static_cast<uint32_t>(TileIdOfGlyph(cell.glyph) + 1);
+  }
+  return gids;
+}
+
+std::string GidBytes(const std::vector<uint32_t>& gids) {
+  std::string bytes;
+  for (uint32_t gid : gids) {
+    for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>(gid >> shift);
+  }
+  return bytes;
+}
+
+namespace {
+
+std::string Deflate(const std::string& bytes, int window_bits) {
+  z_stream stream{};
+  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, window_bits, 9, Z_DEFAULT_STRATEGY) !=
+      Z_OK) {
+    throw std::runtime_error("deflateInit2 failed");
+  }
+  std::string packed(deflateBound(&stream, static_cast<uLong>(bytes.size())), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+  stream.avail_out = static_cast<uInt>(packed.size());
+  if (deflate(&stream, Z_FINISH) != Z_STREAM_END) throw std::runtime_error("deflate failed");
+  packed.resize(stream.total_out);
+  deflateEnd(&stream);
+  return packed;
+}
+
+}  // namespace
+
+std::string Zlib(const std::string& bytes) { return Deflate(bytes, MAX_WBITS); }
+std::string Gzip(const std::string& bytes) { return Deflate(bytes, 16 + MAX_WBITS); }
+
+std::string Base64(const std::string& bytes) {
+  static constexpr char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string text;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    uint32_t group = static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])) << 16;
+    if (i + 1 < bytes.size())
+      group |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+    if (i + 2 < bytes.size()) group |= static_cast<unsigned char>(bytes[i + 2]);
+    text += kAlphabet[group >> 18 & 63];
+    text += kAlphabet[group >> 12 & 63];
+    text += i + 1 < bytes.size() ? kAlphabet[group >> 6 & 63] : '=';
+    text += i + 2 < bytes.size() ? kAlphabet[group & 63] : '=';
+  }
+  return text;
+}
+
+}  // namespace vell::test
