@@ -96,7 +96,8 @@ void BM_CityBlock(benchmark::State& state) {
   vell::VirtualScreen screen;
   vell::CityRecord record;
   const vell::BaseName base_name("LEV1", Folder());
-  vell::LevelFileSink files(base_name);
+  vell::MapSource no_source;  // none to lock: the block reads its own source below
+  vell::LevelFileSink files(base_name, no_source, screen.console());
   for (auto _ : state) {
     vell::MapSource source;
     source.Open(path.string());

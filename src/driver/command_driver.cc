@@ -79,7 +79,7 @@ int Compile(std::span<const std::string> arguments, Console& console,
   console.WriteLine(kBannerNotice);
   console.WriteLine();
 
-  if (arguments.empty()) {
+  if (arguments.empty() || arguments[0].empty()) {
     console.TextColor(kLightCyan);
     StopWith(console, kUsage);
   }
@@ -91,7 +91,8 @@ int Compile(std::span<const std::string> arguments, Console& console,
     StopWith(console, "Error reading: " + base_name.Text(".MAP"));
   }
 
-  LevelFileSink files(base_name);
+  source.SetBeforeRead([&console] { console.Flush(); });
+  LevelFileSink files(base_name, source, console);
   std::string line;
   line.reserve(MapSource::kLineCapacity);
   ReadLineChecked(source, line, kReadCommandSite);
@@ -129,6 +130,9 @@ void WriteReport(Console& console, std::string_view text) {
     console.WriteLine(text);
   } catch (const FatalError&) {
     // The console itself is what failed; the exit code still tells.
+  } catch (const BreakStop&) {
+    // Ctrl-C while the report waited for a blocked output.
+  } catch (const std::bad_alloc&) {
   }
 }
 
@@ -147,12 +151,16 @@ int RunCompile(std::span<const std::string> arguments, Console& console,
   } catch (const BreakStop&) {
     WriteReport(console, "^C");
     exit_code = kExitBreak;
+  } catch (const std::bad_alloc&) {
+    WriteReport(console, FatalReport(FatalError{kIoOutOfMemory, kMemorySite}));
+    exit_code = kIoOutOfMemory;
   }
   console.IgnoreCtrlBreak();
   try {
     console.Finish();
   } catch (const FatalError& error) {
     if (exit_code == kExitOk) exit_code = error.code;
+  } catch (const BreakStop&) {
   }
   return exit_code;
 }
