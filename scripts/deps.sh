@@ -3,7 +3,7 @@
 # what is missing; otherwise it names the exact apt-get line and fails.
 #   scripts/deps.sh build   the compiler and build tools
 #   scripts/deps.sh test    those and the test libraries
-#   scripts/deps.sh fuzz    those and clang with libFuzzer
+#   scripts/deps.sh fuzz    those and clang with libFuzzer, libvterm
 #   scripts/deps.sh bench   those and Google Benchmark, libvterm, python3 and time
 set -eu
 
@@ -11,7 +11,7 @@ packages="cmake g++ make libpng-dev"
 case "${1:-build}" in
   build) ;;
   test) packages="$packages libgtest-dev libvterm-dev nlohmann-json3-dev" ;;
-  fuzz) packages="$packages clang libclang-rt-dev" ;;
+  fuzz) packages="$packages clang libclang-rt-dev libvterm-dev" ;;
   bench) packages="$packages libbenchmark-dev libvterm-dev python3 time" ;;
   *) echo "usage: $0 build|test|fuzz|bench" >&2; exit 2 ;;
 esac
