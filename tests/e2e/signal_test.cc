@@ -63,7 +63,7 @@ TEST(SignalTest, CtrlCStopsAWriteThatNeverCompletes) {
   ASSERT_TRUE(run.Sleeping());
   run.Signal(SIGINT);
   // Ends without a reader: the report of the stop does not wait on the same output.
-  EXPECT_EQ(run.Wait(std::chrono::milliseconds(5000)), 255);
+  EXPECT_EQ(run.Wait(std::chrono::milliseconds(5000), /*reading=*/false), 255);
 }
 
 class EndingSignalTest : public testing::TestWithParam<int> {};

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
 
 #include "support/vterm_screen.h"
 
@@ -107,7 +108,7 @@ bool LiveRun::Sleeping() const {
 
 void LiveRun::Signal(int signal_number) const { kill(pid_, signal_number); }
 
-int LiveRun::Wait(std::chrono::milliseconds timeout) {
+int LiveRun::Wait(std::chrono::milliseconds timeout, bool reading) {
   const auto end = Clock::now() + timeout;
   int status = 0;
   while (waitpid(pid_, &status, WNOHANG) == 0) {
@@ -117,7 +118,11 @@ int LiveRun::Wait(std::chrono::milliseconds timeout) {
       ended_ = true;
       return -1;
     }
-    ReadSome(std::chrono::milliseconds(20));
+    if (reading) {
+      ReadSome(std::chrono::milliseconds(20));
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
   }
   ended_ = true;
   while (ReadSome(std::chrono::milliseconds(0))) {

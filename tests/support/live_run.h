@@ -47,10 +47,11 @@ class LiveRun {
   // Whether the program sleeps in the system (waits for input, output or a lock).
   bool Sleeping() const;
   void Signal(int signal_number) const;
-  // Waits for the program to end, reading its output meanwhile, and returns its exit code
-  // (128 + the signal that ended it); -1 when it did not end within `timeout`, and it is
-  // then killed.
-  int Wait(std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+  // Waits for the program to end, reading its output meanwhile unless `reading` is false,
+  // and returns its exit code (128 + the signal that ended it); -1 when it did not end
+  // within `timeout`, and it is then killed.
+  int Wait(std::chrono::milliseconds timeout = std::chrono::milliseconds(10000),
+           bool reading = true);
 
  private:
   // Reads what is there within `wait`; false when nothing came.
