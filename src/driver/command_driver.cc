@@ -133,6 +133,7 @@ void WriteReport(Console& console, std::string_view text) {
   } catch (const BreakStop&) {
     // Ctrl-C while the report waited for a blocked output.
   } catch (const std::bad_alloc&) {
+    // No memory left to show it with; the exit code still tells.
   }
 }
 
@@ -161,6 +162,7 @@ int RunCompile(std::span<const std::string> arguments, Console& console,
   } catch (const FatalError& error) {
     if (exit_code == kExitOk) exit_code = error.code;
   } catch (const BreakStop&) {
+    // Ctrl-C while the last of the screen waited for a blocked output.
   }
   return exit_code;
 }
