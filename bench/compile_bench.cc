@@ -98,7 +98,8 @@ void BM_CityBlock(benchmark::State& state) {
   vell::VirtualScreen screen;
   vell::CityRecord record;
   const vell::BaseName base_name("LEV1", Folder());
-  vell::LevelFileSink files(base_name);
+  vell::MapSource no_source;  // none to lock: the block reads its own source below
+  vell::LevelFileSink files(base_name, no_source, screen.console());
   vell::CityObserver no_one;
   for (auto _ : state) {
     vell::MapSource source;

@@ -176,6 +176,15 @@ def main():
         print(f"  cat LEV1.MAP        {ms(cat_median)}")
         print(f"  vellmake lev1       {ms(log_median)}   ratio {log_median / cat_median:.2f} (target 1.5 at most)")
         print(f"  peak resident       {peak_rss_kb([vellmake, 'lev1'], level) / 1024:6.2f} MB (target 4 MB at most)")
+        # Above, every record was already in its file as the run would write it. Here each
+        # file holds other bytes, so that every record is written and its file replaced.
+        changed = []
+        for _ in range(runs):
+            for name, size in (("LEV1.CTY", 18990), ("LEV1.SUB", 60000), ("LEV1.MOD", 20000)):
+                with open(os.path.join(level, name), "wb") as f:
+                    f.write(b"\xff" * size)
+            changed.append(spawn_logged([vellmake, "lev1"], level))
+        print(f"  every record new    {ms(statistics.median(changed))}   (the 9 records replace their files' bytes)")
         print()
 
         check = [spawn_logged([vellmake, "--check", "lev1"], level) for _ in range(runs)]

@@ -30,7 +30,9 @@ run() {
   grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)|cov:' "$build/$target.log" | tail -n 4
 }
 
-run compile_fuzzer 65536 "$here/examples/LEV1.MAP"
+# Longer than the map source reader's 64 KiB buffer, so that a line end can cross it.
+run compile_fuzzer 131072 "$here/examples/LEV1.MAP"
 run text_fuzzer 300
 run view_fuzzer 65536
 run tiled_fuzzer 65536
+run console_fuzzer 4096

@@ -1,17 +1,20 @@
 #include "area/main_area_file.h"
 
-#include "runtime/record_file.h"
+#include "runtime/replace_file.h"
 
 namespace vell {
 
-IoCode WriteMainAreaFile(const AreaGrid& grid, const BaseName& base_name) {
-  RecordFile file(AreaGrid::kBytes);
-  PendingIo pending;
-  pending.Note(file.CreateOrTruncate(base_name.Path(".MOD")));
-  pending.Note(file.Seek(0));
-  pending.Note(file.Write(grid.data()));
-  pending.Note(file.Close());
-  return pending.Result();
+IoCode WriteMainAreaFile(const AreaGrid& grid, const BaseName& base_name,
+                         const FileIdentity& map_source) {
+  RecordUpdate update;
+  update.path = base_name.Path(".MOD");
+  update.record_size = AreaGrid::kBytes;
+  update.bytes = grid.data();
+  update.whole_file = true;
+  update.map_source = map_source;
+  const FileOutcome outcome = ReplaceRecord(update);
+  if (outcome.ok()) return kIoOk;
+  return outcome.code != kIoOk ? outcome.code : kIoWriteError;
 }
 
 }  // namespace vell

@@ -1,27 +1,31 @@
 #include "city/city_file.h"
 
-#include "runtime/record_file.h"
+#include "runtime/replace_file.h"
 #include "runtime/stop.h"
 
 namespace vell {
 namespace {
 
-constexpr CheckSite kSeekSite{2, 1};
-constexpr CheckSite kWriteSite{2, 2};
-constexpr CheckSite kCloseSite{2, 3};
+constexpr RecordSites kSites{{2, 1}, {2, 2}, {2, 3}};
+constexpr uint32_t kCities = 10;
 
 }  // namespace
 
 void WriteCityRecord(const CityRecord& record, uint8_t city_number, const BaseName& base_name,
-                     Console& console) {
-  RecordFile file(CityRecord::kSize);
-  if (file.OpenOrCreate(base_name.Path(".CTY")) != kIoOk) {
+                     const FileIdentity& map_source, Console& console) {
+  RecordUpdate update;
+  update.path = base_name.Path(".CTY");
+  update.record_size = CityRecord::kSize;
+  update.record = city_number;
+  update.bytes = record.bytes().data();
+  update.max_records = kCities;
+  update.map_source = map_source;
+  const FileOutcome outcome = ReplaceRecord(update);
+  if (outcome.failed == FileStep::kOpen) {
     console.WriteLine("\xFE Error writing: " + base_name.Text(".CTY"));
     throw Stop{kExitError};
   }
-  CheckIo(file.Seek(city_number), kSeekSite);
-  CheckIo(file.Write(record.bytes().data()), kWriteSite);
-  CheckIo(file.Close(), kCloseSite);
+  CheckRecordSteps(outcome, kSites);
 }
 
 }  // namespace vell

@@ -32,7 +32,7 @@ int Compile(std::span<const std::string> arguments, Console& console,
   console.WriteLine(kBannerNotice);
   console.WriteLine();
 
-  if (arguments.empty()) {
+  if (arguments.empty() || arguments[0].empty()) {
     console.TextColor(kLightCyan);
     StopWith(console, kUsage);
   }
@@ -44,7 +44,8 @@ int Compile(std::span<const std::string> arguments, Console& console,
     StopWith(console, "Error reading: " + base_name.Text(".MAP"));
   }
 
-  LevelFileSink files(base_name);
+  source.SetBeforeRead([&console] { console.Flush(); });
+  LevelFileSink files(base_name, source, console);
   ReadingObserver no_one;
   ReadMapSource({source, console, base_name, files, files, no_one}, state);
   return kExitOk;
@@ -58,6 +59,10 @@ void WriteReport(Console& console, std::string_view text) {
     console.WriteLine(text);
   } catch (const FatalError&) {
     // The console itself is what failed; the exit code still tells.
+  } catch (const BreakStop&) {
+    // Ctrl-C while the report waited for a blocked output.
+  } catch (const std::bad_alloc&) {
+    // No memory left to show it with; the exit code still tells.
   }
 }
 
@@ -77,12 +82,17 @@ int RunCompile(std::span<const std::string> arguments, Console& console,
   } catch (const BreakStop&) {
     WriteReport(console, "^C");
     exit_code = kExitBreak;
+  } catch (const std::bad_alloc&) {
+    WriteReport(console, FatalReport(FatalError{kIoOutOfMemory, kMemorySite}));
+    exit_code = kIoOutOfMemory;
   }
   console.IgnoreCtrlBreak();
   try {
     console.Finish();
   } catch (const FatalError& error) {
     if (exit_code == kExitOk) exit_code = error.code;
+  } catch (const BreakStop&) {
+    // Ctrl-C while the last of the screen waited for a blocked output.
   }
   return exit_code;
 }

@@ -3,19 +3,34 @@
 #include "area/main_area_file.h"
 #include "area/sub_area_file.h"
 #include "city/city_file.h"
+#include "runtime/level_lock.h"
 
 namespace vell {
 
+void LevelFileSink::Lock() {
+  if (locked_) return;
+  LockLevel(source_.descriptor(), [this] {
+    // Its own screen line: the progress line a conversion left gives way to it.
+    console_.GotoColumn(1);
+    console_.ClearToEndOfLine();
+    console_.WriteLine("\xFE Waiting: another run is compiling " + base_name_.Text(".MAP"));
+  });
+  locked_ = true;
+}
+
 void LevelFileSink::StoreCity(const CityRecord& record, uint8_t number, Console& console) {
-  WriteCityRecord(record, number, base_name_, console);
+  Lock();
+  WriteCityRecord(record, number, base_name_, source_.identity(), console);
 }
 
 void LevelFileSink::StoreSubArea(const AreaGrid& grid, int16_t number, Console& console) {
-  WriteSubAreaRecord(grid, number, base_name_, console);
+  Lock();
+  WriteSubAreaRecord(grid, number, base_name_, source_.identity(), console);
 }
 
 bool LevelFileSink::StoreMainArea(const AreaGrid& grid) {
-  return WriteMainAreaFile(grid, base_name_) == kIoOk;
+  Lock();
+  return WriteMainAreaFile(grid, base_name_, source_.identity()) == kIoOk;
 }
 
 }  // namespace vell

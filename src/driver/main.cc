@@ -13,6 +13,7 @@
 #include "runtime/ctrl_break.h"
 #include "runtime/log_renderer.h"
 #include "runtime/terminal_renderer.h"
+#include "runtime/termination.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
   vell::InstallCtrlBreakHandler();
   // A closed pipe is a failed console write, reported like any other.
   std::signal(SIGPIPE, SIG_IGN);
+  vell::InstallTerminationHandlers(isatty(STDOUT_FILENO) ? STDOUT_FILENO : -1);
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const auto parsed = vell::ParseVellmakeOptions(arguments);
   if (const std::string* message = std::get_if<std::string>(&parsed)) return UsageError(*message);

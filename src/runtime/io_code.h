@@ -24,12 +24,15 @@ inline constexpr IoCode kIoOutOfMemory = 203;
 IoCode IoCodeFromErrno(int error_number, IoCode fallback);
 
 // Where a checked operation sits, shown in the fatal-error report as "SSSS:OOOO": the
-// first group names the subsystem (1 driver, 2 city, 3 area, 4 console), the second the
-// operation within it.
+// first group names the subsystem (1 driver, 2 city, 3 area, 4 console and memory), the
+// second the operation within it.
 struct CheckSite {
   uint16_t segment;
   uint16_t offset;
 };
+
+// Memory that ran out after start-up, wherever it was asked for (error 203).
+inline constexpr CheckSite kMemorySite{4, 2};
 
 // The pending I/O code of a sequence of operations that is checked once at its end:
 // a failing operation replaces the code, a succeeding one leaves it.

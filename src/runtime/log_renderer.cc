@@ -9,13 +9,10 @@ void LogRenderer::LeavingRow(const Console& console, bool wrapping) {
   line_open_ = wrapping;
   if (wrapping) return;
   out_.buffer() += '\n';
-  if (out_.buffer().size() >= 8192 || timer_.Due()) Flush(console);
-}
-
-void LogRenderer::Flush(const Console&) {
-  timer_.Restart();
   out_.Send();
 }
+
+void LogRenderer::Flush(const Console&) { out_.Send(); }
 
 void LogRenderer::Finish(const Console& console) {
   std::span<const Cell> row = console.CurrentRow();

@@ -28,6 +28,7 @@ IoCode MapSource::Open(const std::string& path) {
   if (fd < 0) return IoCodeFromErrno(errno, kIoAccessDenied);
   if (fd_ >= 0) ::close(fd_);
   fd_ = fd;
+  identity_ = IdentityOf(fd);
   buffer_.resize(kBufferSize);
   position_ = end_ = 0;
   buffer_start_ = 0;
@@ -39,6 +40,7 @@ IoCode MapSource::Open(const std::string& path) {
 void MapSource::OpenText(std::string bytes) {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  identity_ = {};
   buffer_.assign(bytes.begin(), bytes.end());
   position_ = 0;
   end_ = buffer_.size();
@@ -51,6 +53,10 @@ bool MapSource::Fill() {
   if (position_ < end_) return true;
   if (exhausted_ || fd_ < 0) return false;
   for (;;) {
+    // Ctrl-C while waiting for data (a pipe or a slow device), or while a line or the source
+    // goes on and on, stops here.
+    ThrowIfCtrlBreak();
+    if (before_read_) before_read_();
     ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
     if (n > 0) {
       buffer_start_ += static_cast<int64_t>(end_);
@@ -58,11 +64,7 @@ bool MapSource::Fill() {
       end_ = static_cast<size_t>(n);
       return true;
     }
-    if (n < 0 && errno == EINTR) {
-      // Ctrl-C while waiting for data (a pipe or a slow device) stops here.
-      ThrowIfCtrlBreak();
-      continue;
-    }
+    if (n < 0 && errno == EINTR) continue;
     exhausted_ = true;
     if (n < 0) error_ = IoCodeFromErrno(errno, kIoReadError);
     return false;

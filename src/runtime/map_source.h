@@ -2,9 +2,11 @@
 #define VELL_RUNTIME_MAP_SOURCE_H_
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "runtime/file_identity.h"
 #include "runtime/io_code.h"
 
 namespace vell {
@@ -21,7 +23,9 @@ struct SourceLine {
 // bytes are kept and the rest of the line is skipped. Byte 0x1A ends the data: it ends the
 // line it stands in and is never consumed, so every read from there gives an empty line.
 // Reading at the end gives an empty line and no error. The source counts the lines read:
-// every ReadLine, also one at the end, advances the line number.
+// every ReadLine, also one at the end, advances the line number. A pending Ctrl-C request
+// stops a read (BreakStop) before each read of the file, so a line or a source that never
+// ends (a link to /dev/zero) can be stopped.
 class MapSource {
  public:
   static constexpr size_t kLineCapacity = 255;
@@ -35,6 +39,14 @@ class MapSource {
   IoCode Open(const std::string& path);
   // Reads `bytes` as the map source, as an editor holds it.
   void OpenText(std::string bytes);
+
+  // `hook` is called before every read of the file, which may wait for its data (a pipe, a
+  // slow disk): what the run has drawn can be shown first.
+  void SetBeforeRead(std::function<void()> hook) { before_read_ = std::move(hook); }
+
+  // The open file, for its identity and its lock; not known, and -1, for a text.
+  const FileIdentity& identity() const { return identity_; }
+  int descriptor() const { return fd_; }
 
   // The end-of-file test: true when no data is left or the next byte is 0x1A. A read that
   // fails leaves no data either: the test is then true and error() tells why.
@@ -63,6 +75,8 @@ class MapSource {
   bool Fill();
 
   int fd_ = -1;
+  FileIdentity identity_;
+  std::function<void()> before_read_;
   std::vector<unsigned char> buffer_;
   size_t position_ = 0;
   size_t end_ = 0;

@@ -12,7 +12,14 @@ void OutputFd::Send() {
     buffer_.clear();
     return;
   }
-  const int error = WriteFully(fd_, buffer_.data(), buffer_.size());
+  int error;
+  try {
+    error = WriteFully(fd_, buffer_.data(), buffer_.size());
+  } catch (const BreakStop&) {
+    dead_ = true;
+    buffer_.clear();
+    throw;
+  }
   buffer_.clear();
   if (error != 0) {
     dead_ = true;

@@ -41,8 +41,10 @@ void AppendBackgroundParameter(std::string& out, uint8_t background) {
 
 }  // namespace
 
+// The start row counts as showing the model's blank screen, so that nothing the model
+// leaves blank there is erased.
 TerminalRenderer::TerminalRenderer(int fd, int width)
-    : out_(fd), width_(std::max(width, 1)), shown_(static_cast<size_t>(width_), kUnknownCell) {}
+    : out_(fd), width_(std::max(width, 1)), shown_(static_cast<size_t>(width_), Cell{}) {}
 
 void TerminalRenderer::LeavingRow(const Console& console, bool /*wrapping*/) {
   terminal_column_ = -1;
@@ -55,14 +57,22 @@ void TerminalRenderer::LeavingRow(const Console& console, bool /*wrapping*/) {
 }
 
 void TerminalRenderer::Changed(const Console& console) {
+  changed_ = true;
   if (timer_.Due()) Flush(console);
 }
 
-void TerminalRenderer::Bell() { out_.buffer() += '\a'; }
+void TerminalRenderer::Bell() {
+  out_.buffer() += '\a';
+  changed_ = true;
+}
+
+void TerminalRenderer::Flush(const Console& console) {
+  if (changed_) Draw(console);
+}
 
 // Every drawing starts with an absolute move: keys the user types and the "^C" of
 // Ctrl-C are echoed by the terminal itself and move its cursor.
-void TerminalRenderer::Flush(const Console& console) {
+void TerminalRenderer::Draw(const Console& console) {
   terminal_column_ = -1;
   DrawRow(console.CurrentRow());
   MoveTo(console.column() - 1);
@@ -70,7 +80,7 @@ void TerminalRenderer::Flush(const Console& console) {
 }
 
 void TerminalRenderer::Finish(const Console& console) {
-  Flush(console);
+  Draw(console);
   out_.buffer() += "\x1b[0m";
   terminal_attr_known_ = false;
   Send();
@@ -154,6 +164,7 @@ void TerminalRenderer::SetAttr(const Attr& attr) {
 
 void TerminalRenderer::Send() {
   timer_.Restart();
+  changed_ = false;
   out_.Send();
 }
 

@@ -14,7 +14,8 @@ namespace vell {
 // current row and sends only the difference: at every line end and wrap, at every stop,
 // and otherwise about every 20 ms. Rows the cursor has left are final on the terminal
 // as in the model. Colours are the 16 ANSI colours (30-37, 90-97; backgrounds 40-47;
-// blink SGR 5); glyphs are UTF-8.
+// blink SGR 5); glyphs are UTF-8. The row the cursor stands on at start is left as the
+// terminal shows it (a prompt, earlier output) until the model draws there.
 class TerminalRenderer : public Renderer {
  public:
   TerminalRenderer(int fd, int width);
@@ -23,11 +24,13 @@ class TerminalRenderer : public Renderer {
   void LeavingRow(const Console& console, bool wrapping) override;
   void Changed(const Console& console) override;
   void Bell() override;
+  // Sends what changed since the last send; nothing when nothing did.
   void Flush(const Console& console) override;
   // Restores the terminal's default colours.
   void Finish(const Console& console) override;
 
  private:
+  void Draw(const Console& console);
   void DrawRow(std::span<const Cell> row);
   void MoveTo(int column);
   void SetAttr(const Attr& attr);
@@ -41,6 +44,7 @@ class TerminalRenderer : public Renderer {
   int terminal_column_ = -1;  // 0-based; -1 unknown; width_ after the last column
   Attr terminal_attr_;
   bool terminal_attr_known_ = false;
+  bool changed_ = false;  // the model changed since the last send
 };
 
 // The width of the terminal on `fd`, 80 when it cannot be told.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <new>
 #include <string>
 
 #include "runtime/ctrl_break.h"
@@ -39,6 +40,46 @@ TEST(CommandDriverTest, WithoutAnArgumentShowsTheUsageInLightCyan) {
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.Row(kFirstMessageRow), " " + kBullet + " USAGE: VELLMAKE LEVx[.MAP]");
   EXPECT_EQ(run.At(2, kFirstMessageRow).attr.color, kLightCyan);
+}
+
+// An empty argument names no level: no file ".MAP" is looked for.
+TEST(CommandDriverTest, AnEmptyArgumentShowsTheUsage) {
+  ScratchFolder folder;
+  folder.Write(".MAP", "HALT\r\n");
+  CompileRun run = CompileIn(folder, {""});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.Row(kFirstMessageRow), " " + kBullet + " USAGE: VELLMAKE LEVx[.MAP]");
+}
+
+// Memory that runs out in the middle of the run (here while a line is shown) is the runtime
+// error for memory, with its report.
+TEST(CommandDriverTest, MemoryThatRunsOutIsRuntimeError203) {
+  class ShortOfMemory : public Renderer {
+   public:
+    bool ShowsLiveLines() const override { return true; }
+    void LeavingRow(const Console& console, bool) override {
+      if (console.CurrentRow()[2].glyph == 'D' && !failed_) {  // "■ Defining City #1"
+        failed_ = true;
+        throw std::bad_alloc();
+      }
+    }
+    void Changed(const Console&) override {}
+    void Bell() override {}
+    void Flush(const Console&) override {}
+    void Finish(const Console&) override {}
+
+   private:
+    bool failed_ = false;
+  };
+  ScratchFolder folder;
+  folder.Write("LEV1.MAP", "DEFCITY 1\r\nNAME\r\nOne\r\nENDDEF\r\nHALT\r\n");
+  ShortOfMemory renderer;
+  Console console(80, 25, renderer);
+  EXPECT_EQ(RunCompile({{"lev1"}}, console, folder.path()), 203);
+  std::string report;
+  for (const Cell& cell : console.Row(console.row() - 1)) report += static_cast<char>(cell.glyph);
+  EXPECT_EQ(report.substr(0, report.find_last_not_of(' ') + 1), "Runtime error 203 at 0004:0002.");
+  EXPECT_FALSE(folder.Exists("LEV1.CTY"));
 }
 
 TEST(CommandDriverTest, AMissingMapSourceIsAnErrorReadingInLightRed) {

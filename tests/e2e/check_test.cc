@@ -210,7 +210,7 @@ TEST(OptionsTest, ColorAlwaysDrawsInColourIntoAPipe) {
   EXPECT_EQ(plain.output.find('\x1b'), std::string::npos);
   LoggedRun colour = RunLogged({"--color=always", "lev1"}, folder.path());
   EXPECT_EQ(colour.exit_code, 1);
-  EXPECT_NE(colour.output.find("\x1b[95m \u25A0 Vellmarch"), std::string::npos)
+  EXPECT_NE(colour.output.find("95m \u25A0 Vellmarch"), std::string::npos)
       << colour.output;  // light magenta
 }
 

@@ -1,10 +1,15 @@
 // The built vellmake against files that cannot be written: a folder where a file should
-// be, a full device, a full disk. Each failure stops with its own message or fatal error,
-// and no file the run was not asked to write changes.
+// be, a full device, a full disk, a system call that fails or a kill while a file is being
+// replaced, an output name that leads to the map source. Each failure stops with its own
+// message or fatal error, the file being written keeps its old bytes, no temporary file is
+// left, and no file the run was not asked to write changes.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +18,7 @@
 #include "support/run_binary.h"
 #include "support/scratch.h"
 #include "support/small_disk.h"
+#include "support/syscall_fault.h"
 
 namespace vell {
 namespace {
@@ -24,6 +30,7 @@ using test::RecordOf;
 using test::RunLogged;
 using test::ScratchFolder;
 using test::SmallDisk;
+using test::SyscallFault;
 using test::TextAt;
 
 const std::string kCity2 = "DEFCITY 2\r\nNAME\r\nSecond\r\nENDDEF\r\n";
@@ -34,6 +41,46 @@ const std::string kLevel = kCity2 + "DEFSUBMAP 2\r\n" + GridWith(1, 1, 'W') + "D
 const std::string kOldCities(18990, '\x11');
 const std::string kOldSubAreas(60000, '\x22');
 const std::string kOldMain(20000, '\x33');
+
+// The names in `folder`: a temporary file left behind shows here.
+std::set<std::string> NamesIn(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+const std::set<std::string> kLevelFiles = {"LEV1.MAP", "LEV1.CTY", "LEV1.SUB", "LEV1.MOD"};
+
+void WriteOldFiles(const ScratchFolder& folder) {
+  folder.Write("LEV1.CTY", kOldCities);
+  folder.Write("LEV1.SUB", kOldSubAreas);
+  folder.Write("LEV1.MOD", kOldMain);
+}
+
+const std::string& OldBytes(const std::string& name) {
+  return name == "LEV1.CTY" ? kOldCities : name == "LEV1.SUB" ? kOldSubAreas : kOldMain;
+}
+
+// What kLevel leaves in each file over the old files: its own record, the other bytes old.
+void ExpectWritten(const ScratchFolder& folder, const std::string& name) {
+  const std::string bytes = folder.Read(name);
+  if (name == "LEV1.CTY") {
+    ASSERT_EQ(bytes.size(), kOldCities.size());
+    EXPECT_EQ(bytes.substr(0, 3798), kOldCities.substr(0, 3798));
+    EXPECT_EQ(TextAt(RecordOf(bytes, 2), 0), "Second");
+    EXPECT_EQ(bytes.substr(5697), kOldCities.substr(5697));
+  } else if (name == "LEV1.SUB") {
+    ASSERT_EQ(bytes.size(), kOldSubAreas.size());
+    EXPECT_EQ(bytes.substr(0, 20000), kOldSubAreas.substr(0, 20000));
+    EXPECT_EQ(bytes.substr(20000, 2), test::Cell(1, 0));
+    EXPECT_EQ(bytes.substr(40000), kOldSubAreas.substr(40000));
+  } else {
+    ASSERT_EQ(bytes.size(), 20000u);
+    EXPECT_EQ(bytes.substr(0, 2), test::Cell(2, 0));
+  }
+}
 
 std::string LastLine(const std::string& log) {
   size_t end = log.find_last_not_of('\n');
@@ -59,9 +106,7 @@ class FaultTest : public testing::TestWithParam<FaultCase> {};
 TEST_P(FaultTest, StopsWithItsMessageAndTouchesNothingElse) {
   const FaultCase& c = GetParam();
   ScratchFolder folder;
-  folder.Write("LEV1.CTY", kOldCities);
-  folder.Write("LEV1.SUB", kOldSubAreas);
-  folder.Write("LEV1.MOD", kOldMain);
+  WriteOldFiles(folder);
   std::filesystem::remove(folder / c.file);
   if (c.by == "folder") std::filesystem::create_directory(folder / c.file);
   if (c.by == "full") std::filesystem::create_symlink("/dev/full", folder / c.file);
@@ -147,40 +192,190 @@ class FullDiskTest : public testing::Test {
   SmallDisk disk_;
 };
 
-TEST_F(FullDiskTest, RecordsRewrittenInPlaceNeedNoRoom) {
-  folder().Write("LEV1.CTY", kOldCities);
-  folder().Write("LEV1.SUB", kOldSubAreas);
-  folder().Write("LEV1.MOD", kOldMain);
+// The new content of a file goes to a temporary file first, which needs room: a full disk
+// stops the run at the first record that changes, and every file keeps its old bytes.
+TEST_F(FullDiskTest, EveryFileStaysAsItWas) {
+  WriteOldFiles(folder());
+  LoggedRun run = RunFull(kLevel);
+  EXPECT_EQ(run.exit_code, 101);
+  EXPECT_EQ(LastLine(run.output), "Runtime error 101 at 0002:0002.");
+  for (const std::string name : {"LEV1.CTY", "LEV1.SUB", "LEV1.MOD"}) {
+    EXPECT_EQ(folder().Read(name), OldBytes(name)) << name;
+  }
+  std::set<std::string> expected = kLevelFiles;
+  expected.insert("filler");
+  EXPECT_EQ(NamesIn(folder().path()), expected);
+}
+
+// Records that would not change are not written again, so a level compiled before can be
+// compiled again on a full disk.
+TEST_F(FullDiskTest, AnUnchangedLevelCompilesAgain) {
+  folder().Write("LEV1.MAP", kLevel);
+  ASSERT_EQ(RunLogged({"lev1"}, folder().path()).exit_code, 0);
+  const std::string cities = folder().Read("LEV1.CTY");
   LoggedRun run = RunFull(kLevel);
   EXPECT_EQ(run.exit_code, 0) << run.output;
-  const std::string cities = folder().Read("LEV1.CTY");
-  EXPECT_EQ(cities.substr(0, 3798), kOldCities.substr(0, 3798));
-  EXPECT_EQ(cities.substr(5697), kOldCities.substr(5697));
-  const std::string sub_areas = folder().Read("LEV1.SUB");
-  EXPECT_EQ(sub_areas.substr(0, 20000), kOldSubAreas.substr(0, 20000));
-  EXPECT_EQ(sub_areas.substr(40000), kOldSubAreas.substr(40000));
+  EXPECT_EQ(folder().Read("LEV1.CTY"), cities);
   EXPECT_EQ(folder().Read("LEV1.MOD").size(), 20000u);
 }
 
-TEST_F(FullDiskTest, ACityPastTheEndIsAFatalWriteErrorAndTheRecordsBeforeStay) {
+TEST_F(FullDiskTest, ACityPastTheEndIsAFatalWriteErrorAndTheFileStays) {
   folder().Write("LEV1.CTY", kOldCities.substr(0, 1899));
   LoggedRun run = RunFull("DEFCITY 9\r\nNAME\r\nFar\r\nENDDEF\r\nHALT\r\n");
   EXPECT_EQ(run.exit_code, 101);
   EXPECT_EQ(LastLine(run.output), "Runtime error 101 at 0002:0002.");
-  EXPECT_EQ(folder().Read("LEV1.CTY").substr(0, 1899), kOldCities.substr(0, 1899));
+  EXPECT_EQ(folder().Read("LEV1.CTY"), kOldCities.substr(0, 1899));
+  EXPECT_EQ(NamesIn(folder().path()), (std::set<std::string>{"LEV1.MAP", "LEV1.CTY", "filler"}));
 }
 
-TEST_F(FullDiskTest, ANewSubAreaFileIsAFatalWriteError) {
+TEST_F(FullDiskTest, ANewSubAreaFileIsAFatalWriteErrorAndIsNotMade) {
   LoggedRun run = RunFull("DEFSUBMAP 1\r\n" + Grid() + "HALT\r\n");
   EXPECT_EQ(run.exit_code, 101);
   EXPECT_EQ(LastLine(run.output), "Runtime error 101 at 0003:0002.");
+  EXPECT_EQ(NamesIn(folder().path()), (std::set<std::string>{"LEV1.MAP", "filler"}));
 }
 
-TEST_F(FullDiskTest, ANewMainAreaFileIsAnErrorWriting) {
+TEST_F(FullDiskTest, ANewMainAreaFileIsAnErrorWritingAndIsNotMade) {
   LoggedRun run = RunFull("DEFMAP\r\n" + Grid());
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(LastLine(run.output), "Error writing LEV1.MOD");
+  EXPECT_EQ(NamesIn(folder().path()), (std::set<std::string>{"LEV1.MAP", "filler"}));
 }
+
+// A system call that fails, or a kill, at each step of replacing each file. The level writes
+// city 2, then sub-area 2, then the main area; the files before the one that fails are
+// written, the one that fails and those after it keep their old bytes.
+struct StepCase {
+  std::string name;
+  std::string file;
+  SyscallFault::Call call;
+  int error;  // 0: killed there
+  int exit_code;
+  std::string last_line;  // of the log; not looked at after a kill
+};
+
+void PrintTo(const StepCase& c, std::ostream* out) { *out << c.name; }
+
+class StepFaultTest : public testing::TestWithParam<StepCase> {
+ protected:
+  void SetUp() override {
+    if (!test::SyscallFaultsWork()) GTEST_SKIP() << "system calls cannot be traced here";
+  }
+};
+
+TEST_P(StepFaultTest, LeavesTheOldFileAndNoTemporaryFile) {
+  const StepCase& c = GetParam();
+  ScratchFolder folder;
+  WriteOldFiles(folder);
+  folder.Write("LEV1.MAP", kLevel);
+  test::FaultRun run = test::RunWithFault({"lev1"}, folder.path(), {c.file, c.call, c.error});
+  ASSERT_TRUE(run.hit) << "the run never made that call";
+  EXPECT_EQ(run.exit_code, c.exit_code) << run.output;
+  if (c.error != 0) {
+    EXPECT_EQ(LastLine(run.output), c.last_line);
+  }
+  EXPECT_EQ(NamesIn(folder.path()), kLevelFiles);
+  bool reached = false;
+  for (const std::string name : {"LEV1.CTY", "LEV1.SUB", "LEV1.MOD"}) {
+    reached = reached || name == c.file;
+    if (reached) {
+      EXPECT_EQ(folder.Read(name), OldBytes(name)) << name;
+    } else {
+      ExpectWritten(folder, name);
+    }
+  }
+}
+
+using Call = SyscallFault::Call;
+constexpr int kKilled = 128 + 9;
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, StepFaultTest,
+    testing::Values(
+        StepCase{"CityOpen", "LEV1.CTY", Call::kOpen, EACCES, 1, "\u25A0 Error writing: LEV1.CTY"},
+        StepCase{"CityWrite", "LEV1.CTY", Call::kWrite, ENOSPC, 101,
+                 "Runtime error 101 at 0002:0002."},
+        StepCase{"CityLink", "LEV1.CTY", Call::kLink, EIO, 101, "Runtime error 101 at 0002:0003."},
+        StepCase{"CityRename", "LEV1.CTY", Call::kRename, EIO, 101,
+                 "Runtime error 101 at 0002:0003."},
+        StepCase{"CityKilledWhileWriting", "LEV1.CTY", Call::kWrite, 0, kKilled, ""},
+        StepCase{"CityKilledBeforeTheLink", "LEV1.CTY", Call::kLink, 0, kKilled, ""},
+        StepCase{"SubAreaOpen", "LEV1.SUB", Call::kOpen, EACCES, 1,
+                 "\u25A0 Error writing: LEV1.SUB"},
+        StepCase{"SubAreaWrite", "LEV1.SUB", Call::kWrite, ENOSPC, 101,
+                 "Runtime error 101 at 0003:0002."},
+        StepCase{"SubAreaLink", "LEV1.SUB", Call::kLink, EIO, 101,
+                 "Runtime error 101 at 0003:0003."},
+        StepCase{"SubAreaRename", "LEV1.SUB", Call::kRename, EIO, 101,
+                 "Runtime error 101 at 0003:0003."},
+        StepCase{"SubAreaKilledWhileWriting", "LEV1.SUB", Call::kWrite, 0, kKilled, ""},
+        StepCase{"MainAreaOpen", "LEV1.MOD", Call::kOpen, EACCES, 1, "Error writing LEV1.MOD"},
+        StepCase{"MainAreaWrite", "LEV1.MOD", Call::kWrite, ENOSPC, 1, "Error writing LEV1.MOD"},
+        StepCase{"MainAreaLink", "LEV1.MOD", Call::kLink, EIO, 1, "Error writing LEV1.MOD"},
+        StepCase{"MainAreaRename", "LEV1.MOD", Call::kRename, EIO, 1, "Error writing LEV1.MOD"},
+        StepCase{"MainAreaKilledWhileWriting", "LEV1.MOD", Call::kWrite, 0, kKilled, ""},
+        StepCase{"MainAreaKilledBeforeTheLink", "LEV1.MOD", Call::kLink, 0, kKilled, ""}),
+    [](const testing::TestParamInfo<StepCase>& info) { return info.param.name; });
+
+// Where no temporary file can be made beside a file, it is updated in place, as it always was.
+TEST(TemporaryFileFaultTest, NoTemporaryFileMeansAnUpdateInPlace) {
+  if (!test::SyscallFaultsWork()) GTEST_SKIP() << "system calls cannot be traced here";
+  for (const std::string name : {"LEV1.CTY", "LEV1.SUB", "LEV1.MOD"}) {
+    ScratchFolder folder;
+    WriteOldFiles(folder);
+    folder.Write("LEV1.MAP", kLevel);
+    struct stat before;
+    ASSERT_EQ(stat((folder / name).c_str(), &before), 0);
+    test::FaultRun run =
+        test::RunWithFault({"lev1"}, folder.path(), {name, Call::kOpenTemp, EACCES});
+    ASSERT_TRUE(run.hit) << name;
+    EXPECT_EQ(run.exit_code, 0) << name << run.output;
+    ExpectWritten(folder, name);
+    struct stat after;
+    ASSERT_EQ(stat((folder / name).c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << name << " was replaced, not updated in place";
+    EXPECT_EQ(NamesIn(folder.path()), kLevelFiles);
+  }
+}
+
+// An output name that leads back to the map source: the map source is never written.
+struct SameFileCase {
+  std::string name;
+  std::string file;
+  bool symbolic;
+  std::string last_line;
+};
+
+void PrintTo(const SameFileCase& c, std::ostream* out) { *out << c.name; }
+
+class SameFileTest : public testing::TestWithParam<SameFileCase> {};
+
+TEST_P(SameFileTest, TheMapSourceIsNeverWritten) {
+  const SameFileCase& c = GetParam();
+  ScratchFolder folder;
+  folder.Write("LEV1.MAP", kLevel);
+  if (c.symbolic) {
+    std::filesystem::create_symlink("LEV1.MAP", folder / c.file);
+  } else {
+    std::filesystem::create_hard_link(folder / "LEV1.MAP", folder / c.file);
+  }
+  LoggedRun run = RunLogged({"lev1"}, folder.path());
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(LastLine(run.output), c.last_line);
+  EXPECT_EQ(folder.Read("LEV1.MAP"), kLevel);
+  EXPECT_EQ(std::filesystem::is_symlink(folder / c.file), c.symbolic);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, SameFileTest,
+    testing::Values(
+        SameFileCase{"CityFileSymbolicLink", "LEV1.CTY", true, "\u25A0 Error writing: LEV1.CTY"},
+        SameFileCase{"CityFileHardLink", "LEV1.CTY", false, "\u25A0 Error writing: LEV1.CTY"},
+        SameFileCase{"SubAreaFileSymbolicLink", "LEV1.SUB", true, "\u25A0 Error writing: LEV1.SUB"},
+        SameFileCase{"SubAreaFileHardLink", "LEV1.SUB", false, "\u25A0 Error writing: LEV1.SUB"},
+        SameFileCase{"MainAreaFileSymbolicLink", "LEV1.MOD", true, "Error writing LEV1.MOD"},
+        SameFileCase{"MainAreaFileHardLink", "LEV1.MOD", false, "Error writing LEV1.MOD"}),
+    [](const testing::TestParamInfo<SameFileCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace vell

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/map_text.h"
 #include "support/run_binary.h"
 #include "support/scratch.h"
 
@@ -35,6 +36,12 @@ TEST(LogModeTest, HaltShowsOnlyTheBanner) {
 
 TEST(LogModeTest, UsageWithoutAnArgument) {
   LoggedRun run = RunOn("HALT", {});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.output, kBanner + " \u25A0 USAGE: VELLMAKE LEVx[.MAP]\n");
+}
+
+TEST(LogModeTest, UsageForAnEmptyArgument) {
+  LoggedRun run = RunOn("HALT", {""});
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.output, kBanner + " \u25A0 USAGE: VELLMAKE LEVx[.MAP]\n");
 }
@@ -97,6 +104,17 @@ TEST(LogModeTest, AClosedOutputIsAFatalConsoleError) {
                         "' lev1 >/dev/full 2>/dev/null";
   int status = std::system(command.c_str());
   EXPECT_EQ(test::ExitCodeOf(status), 101);
+}
+
+// The banner's first line cannot be written: the run stops there, before any record.
+TEST(LogModeTest, AFailedConsoleWriteStopsTheRunWhereItHappens) {
+  ScratchFolder folder;
+  folder.Write("LEV1.MAP", "DEFCITY 1\r\nENDDEF\r\nDEFSUBMAP 1\r\n" + test::Grid() + "HALT\r\n");
+  std::string command = "cd '" + folder.path().string() + "' && '" + test::VellmakePath() +
+                        "' lev1 >/dev/full 2>/dev/null";
+  EXPECT_EQ(test::ExitCodeOf(std::system(command.c_str())), 101);
+  EXPECT_FALSE(folder.Exists("LEV1.CTY"));
+  EXPECT_FALSE(folder.Exists("LEV1.SUB"));
 }
 
 }  // namespace

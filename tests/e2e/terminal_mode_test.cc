@@ -72,6 +72,15 @@ TEST(TerminalModeTest, AnEscapeByteNeverReachesTheTerminalRaw) {
   EXPECT_EQ(run.screen.RowText(2), " \u25A0 Vellmarch - MAP Compiler; Version 1.00 (beta)");
 }
 
+// Whatever the terminal shows on the row where the cursor stands at start (a prompt) stays:
+// nothing is drawn or erased there.
+TEST(TerminalModeTest, TheStartRowIsLeftAsItWas) {
+  ScratchFolder folder;
+  TerminalRun run = RunOn(folder, "HALT\r\n");
+  const std::string first_row = run.bytes.substr(0, run.bytes.find('\n'));
+  EXPECT_EQ(first_row.find_first_not_of('\r'), std::string::npos) << first_row;
+}
+
 TEST(TerminalModeTest, TheColoursAreRestoredAtTheEnd) {
   ScratchFolder folder;
   TerminalRun run = RunOn(folder, "bogus\r\n");

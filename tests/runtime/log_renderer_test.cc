@@ -75,18 +75,30 @@ TEST_F(LogRendererTest, FinishEndsAnUnfinishedLineThatShowsSomething) {
   EXPECT_EQ(Finished(), "done\n");
 }
 
+TEST_F(LogRendererTest, WritesEachLineWhenItIsComplete) {
+  console_.WriteLine("first");
+  EXPECT_EQ(folder_.Read("log.out"), "first\n");
+  console_.Write("second, ");
+  console_.Write(std::string(100, 'x'));  // wraps: still one line, not yet complete
+  EXPECT_EQ(folder_.Read("log.out"), "first\n");
+  console_.WriteLine();
+  EXPECT_EQ(folder_.Read("log.out"), "first\nsecond, " + std::string(100, 'x') + "\n");
+}
+
 TEST_F(LogRendererTest, FinishShowsTheLastLineWithoutItsEnd) {
   console_.Write("half");
   EXPECT_EQ(Finished(), "half\n");
 }
 
-TEST(LogRendererFailureTest, AFailedWriteIsAFatalConsoleError) {
+// The line's own write fails, so the run stops at that line, not later.
+TEST(LogRendererFailureTest, AFailedWriteIsAFatalConsoleErrorAtItsLine) {
   int fd = ::open("/dev/full", O_WRONLY);
   ASSERT_GE(fd, 0);
   LogRenderer renderer(fd);
   Console console(80, 25, renderer);
-  console.WriteLine("lost");
-  EXPECT_THROW(console.Finish(), FatalError);
+  console.Write("not yet a line");
+  EXPECT_THROW(console.WriteLine(), FatalError);
+  EXPECT_NO_THROW(console.Finish());
   ::close(fd);
 }
 

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "runtime/ctrl_break.h"
+#include "runtime/stop.h"
 #include "support/scratch.h"
 
 namespace vell {
@@ -147,6 +150,51 @@ TEST(MapSourceTest, KeepsEveryOtherByteOfALine) {
   }
   ASSERT_EQ(bytes.size(), 253u);
   EXPECT_EQ(LinesOf(bytes + "\r\n"), (Lines{bytes}));
+}
+
+// The hook runs before every read of the file: once for each 64 KiB the lines take, and
+// once more for the read that finds the end.
+TEST(MapSourceTest, CallsItsHookBeforeEveryRead) {
+  ScratchFolder folder;
+  folder.Write("LEV1.MAP", std::string(100000, 'x') + "\r\nEND\r\n");
+  MapSource source;
+  ASSERT_EQ(source.Open((folder / "LEV1.MAP").string()), kIoOk);
+  int reads = 0;
+  source.SetBeforeRead([&reads] { ++reads; });
+  std::string line;
+  source.ReadLine(line);
+  EXPECT_EQ(reads, 2);
+  source.ReadLine(line);
+  EXPECT_EQ(line, "END");
+  EXPECT_TRUE(source.AtEnd());
+  EXPECT_EQ(reads, 3);
+}
+
+// A line that never ends (/dev/zero has no line end) stops on Ctrl-C between two reads.
+TEST(MapSourceTest, CtrlCStopsALineThatNeverEnds) {
+  MapSource source;
+  ASSERT_EQ(source.Open("/dev/zero"), kIoOk);
+  int reads = 0;
+  source.SetBeforeRead([&reads] {
+    if (++reads == 100) RequestCtrlBreak();
+  });
+  std::string line;
+  EXPECT_THROW(source.ReadLine(line), BreakStop);
+  EXPECT_EQ(reads, 100);
+}
+
+TEST(MapSourceTest, KnowsWhichFileItReads) {
+  ScratchFolder folder;
+  folder.Write("LEV1.MAP", "HALT\r\n");
+  std::filesystem::create_hard_link(folder / "LEV1.MAP", folder / "OTHER.MAP");
+  MapSource source;
+  ASSERT_EQ(source.Open((folder / "OTHER.MAP").string()), kIoOk);
+  MapSource same;
+  ASSERT_EQ(same.Open((folder / "LEV1.MAP").string()), kIoOk);
+  EXPECT_TRUE(source.identity().SameFileAs(same.identity()));
+  MapSource text;
+  text.OpenText("HALT\r\n");
+  EXPECT_FALSE(text.identity().known);
 }
 
 TEST(MapSourceTest, OpeningAMissingFileFails) {

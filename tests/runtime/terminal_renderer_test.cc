@@ -113,6 +113,41 @@ TEST(TerminalRendererTest, RandomConsoleUseEndsOnTheSameScreen) {
   }
 }
 
+// A prompt or earlier output on the row where the cursor stands at start stays: the first
+// rows drawn (the banner's empty line) erase nothing.
+TEST(TerminalRendererTest, LeavesTheStartRowAsTheTerminalShowsIt) {
+  RenderedConsole rendered(80, 25);
+  Console& console = rendered.console();
+  console.TextColor(13);
+  console.WriteLine();
+  console.WriteLine(" \xFE Banner");
+  console.Finish();
+  const std::string sent = rendered.Sent();
+  const std::string first_row = sent.substr(0, sent.find('\n'));
+  EXPECT_EQ(first_row.find('\x1b'), std::string::npos) << first_row;
+  VtermScreen terminal(80, 25);
+  terminal.Feed("$ ");
+  terminal.Feed(sent);
+  EXPECT_EQ(terminal.Snapshot().RowText(1), "$");
+  EXPECT_EQ(terminal.Snapshot().RowText(2), " \u25A0 Banner");
+}
+
+TEST(TerminalRendererTest, AFlushWithNothingChangedSendsNothing) {
+  RenderedConsole rendered(80, 25);
+  Console& console = rendered.console();
+  console.Write("progress");
+  console.Flush();
+  const size_t sent = rendered.Sent().size();
+  ASSERT_GT(sent, 0u);
+  console.Flush();
+  console.TextColor(14);  // no cell changes with the colour alone
+  console.Flush();
+  EXPECT_EQ(rendered.Sent().size(), sent);
+  console.Write("!");
+  console.Flush();
+  EXPECT_GT(rendered.Sent().size(), sent);
+}
+
 TEST(TerminalRendererTest, SendsOnlyTheDifferenceSinceTheLastFlush) {
   RenderedConsole rendered(80, 25);
   Console& console = rendered.console();

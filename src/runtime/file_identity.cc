@@ -1,0 +1,13 @@
+#include "runtime/file_identity.h"
+
+#include <sys/stat.h>
+
+namespace vell {
+
+FileIdentity IdentityOf(int fd) {
+  struct stat status;
+  if (fd < 0 || ::fstat(fd, &status) != 0) return {};
+  return {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino), true};
+}
+
+}  // namespace vell

@@ -1,0 +1,191 @@
+#include "support/syscall_fault.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
+#include <sys/user.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+namespace vell::test {
+namespace {
+
+#if defined(__x86_64__)
+
+std::string ReadString(pid_t pid, uint64_t address) {
+  const std::string memory = "/proc/" + std::to_string(pid) + "/mem";
+  const int fd = ::open(memory.c_str(), O_RDONLY);
+  std::string text;
+  if (fd < 0) return text;
+  char buffer[256];
+  for (uint64_t at = address; text.size() < 4096; at += sizeof buffer) {
+    const ssize_t n = ::pread(fd, buffer, sizeof buffer, static_cast<off_t>(at));
+    if (n <= 0) break;
+    const size_t length = strnlen(buffer, static_cast<size_t>(n));
+    text.append(buffer, length);
+    if (length < static_cast<size_t>(n)) break;
+  }
+  ::close(fd);
+  return text;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+class Tracer {
+ public:
+  Tracer(pid_t pid, const SyscallFault& fault) : pid_(pid), fault_(fault) {}
+  bool hit() const { return hit_; }
+
+  void SyscallStop() {
+    __ptrace_syscall_info info = {};
+    if (ptrace(PTRACE_GET_SYSCALL_INFO, pid_, sizeof info, &info) <= 0) return;
+    if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
+      if (hit_ || !Matches(info.entry.nr, info.entry.args)) return;
+      hit_ = true;
+      if (fault_.error == 0) {
+        kill(pid_, SIGKILL);
+        return;
+      }
+      user_regs_struct regs;
+      ptrace(PTRACE_GETREGS, pid_, nullptr, &regs);
+      regs.orig_rax = static_cast<unsigned long long>(-1);  // no such call: it is skipped
+      ptrace(PTRACE_SETREGS, pid_, nullptr, &regs);
+      failing_ = true;
+    } else if (info.op == PTRACE_SYSCALL_INFO_EXIT && failing_) {
+      user_regs_struct regs;
+      ptrace(PTRACE_GETREGS, pid_, nullptr, &regs);
+      regs.rax = static_cast<unsigned long long>(-static_cast<long long>(fault_.error));
+      ptrace(PTRACE_SETREGS, pid_, nullptr, &regs);
+      failing_ = false;
+    }
+  }
+
+ private:
+  bool Matches(uint64_t nr, const uint64_t* args) {
+    using Call = SyscallFault::Call;
+    if (nr == SYS_openat || nr == SYS_open) {
+      const std::string path = ReadString(pid_, nr == SYS_openat ? args[1] : args[0]);
+      const auto flags = static_cast<int>(nr == SYS_openat ? args[2] : args[1]);
+      if (!armed_ && EndsWith(path, fault_.armed_by)) {
+        armed_ = true;
+        return fault_.call == Call::kOpen;
+      }
+      return armed_ && fault_.call == Call::kOpenTemp &&
+             ((flags & O_TMPFILE) == O_TMPFILE ||
+              (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL));
+    }
+    if (!armed_) return false;
+    switch (fault_.call) {
+      case Call::kWrite:
+        return nr == SYS_write && args[0] > 2;
+      case Call::kLink:
+        return nr == SYS_linkat || nr == SYS_link;
+      case Call::kRename:
+        return nr == SYS_rename || nr == SYS_renameat || nr == SYS_renameat2;
+      default:
+        return false;
+    }
+  }
+
+  pid_t pid_;
+  const SyscallFault& fault_;
+  bool armed_ = false;
+  bool hit_ = false;
+  bool failing_ = false;
+};
+
+std::string Drain(int fd) {
+  std::string text;
+  char buffer[65536];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+  ::close(fd);
+  return text;
+}
+
+#endif
+
+}  // namespace
+
+#if defined(__x86_64__)
+
+bool SyscallFaultsWork() {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) == 0 ? 0 : 1);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+FaultRun RunWithFault(const std::vector<std::string>& arguments,
+                      const std::filesystem::path& folder, const SyscallFault& fault) {
+  int out_pipe[2];
+  int err_pipe[2];
+  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
+  // The tracer reads the output only after the run: room for all of it.
+  fcntl(out_pipe[1], F_SETPIPE_SZ, 1 << 20);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out_pipe[1], STDOUT_FILENO);
+    dup2(err_pipe[1], STDERR_FILENO);
+    for (int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) close(fd);
+    // A leak check traces the program itself, which a traced program cannot allow.
+    const char* asan = getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    std::string program = VellmakePath();
+    std::vector<std::string> copies = arguments;
+    std::vector<char*> argv{program.data()};
+    for (std::string& argument : copies) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    raise(SIGSTOP);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  close(out_pipe[1]);
+  close(err_pipe[1]);
+  int status = 0;
+  waitpid(pid, &status, 0);  // its SIGSTOP
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr,
+         PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
+  Tracer tracer(pid, fault);
+  int signal_number = 0;
+  for (;;) {
+    ptrace(PTRACE_SYSCALL, pid, nullptr, signal_number);
+    signal_number = 0;
+    if (waitpid(pid, &status, 0) < 0 || WIFEXITED(status) || WIFSIGNALED(status)) break;
+    if (!WIFSTOPPED(status)) continue;
+    if (WSTOPSIG(status) == (SIGTRAP | 0x80)) {
+      tracer.SyscallStop();
+    } else if (status >> 16 != PTRACE_EVENT_EXEC) {
+      signal_number = WSTOPSIG(status);  // the program's own signal, delivered
+    }
+  }
+  FaultRun run;
+  run.exit_code = ExitCodeOf(status);
+  run.output = Drain(out_pipe[0]);
+  run.errors = Drain(err_pipe[0]);
+  run.hit = tracer.hit();
+  return run;
+}
+
+#else
+
+bool SyscallFaultsWork() { return false; }
+
+FaultRun RunWithFault(const std::vector<std::string>&, const std::filesystem::path&,
+                      const SyscallFault&) {
+  return {};
+}
+
+#endif
+
+}  // namespace vell::test
