@@ -81,9 +81,7 @@ nlohmann::json DocumentSymbolsOf(Document& document, PositionEncoding encoding, 
   }
   for (size_t i = 0; i < outline.grids.size(); ++i) {
     const LevelOutline::Grid& grid = outline.grids[i];
-    const std::string title = grid.kind == AreaKind::kMainArea
-                                  ? std::string("Main area")
-                                  : "Sub-area " + std::to_string(grid.number);
+    const std::string title = AreaTitle(grid);
     Node node{title,     std::to_string(grid.rows) + " rows",        kArray,
               grid.line, std::min(grid.line + grid.rows, last_line), {grid.line, 0, grid.length}};
     for (const LevelOutline::Placement& placement : outline.placements) {

@@ -14,11 +14,6 @@ namespace {
 
 std::string Quoted(std::string_view bytes) { return "\"" + DisplayText(bytes) + "\""; }
 
-std::string Capitalized(std::string text) {
-  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 32);
-  return text;
-}
-
 std::string CellText(MapCell cell) {
   const KindInfo* kind = KindOfCell(cell);
   const std::string name = kind ? kind->name : "no kind";
@@ -44,7 +39,7 @@ std::string EntranceLine(const LevelOutline& outline, int number) {
 std::string GridCellHover(const Document& document, const LevelOutline& outline,
                           const GridCellHit& hit) {
   const LevelOutline::Grid& grid = outline.grids[hit.grid];
-  std::string text = Capitalized(AreaTitle(grid)) + ", row " + std::to_string(hit.row) + ", ";
+  std::string text = AreaTitle(grid) + ", row " + std::to_string(hit.row) + ", ";
   const MapCell cell = grid.CellAt(hit.row, hit.first_column);
   if (hit.last_column > hit.first_column) {
     const std::string_view line = document.Line(hit.place.line - 1);

@@ -16,8 +16,8 @@ std::optional<GridCellHit> GridCellAt(const Document& document, const LevelOutli
   if (point.byte < 0 || point.byte >= columns) return std::nullopt;
   // The character's bytes, as the editor shows them: whole UTF-8 sequences.
   const int64_t begin = ColumnOfByte(line, point.byte, PositionEncoding::kUtf8);
-  const int64_t after =
-      std::max(ColumnOfByte(line, point.byte, PositionEncoding::kUtf8, /*after=*/true), begin + 1);
+  const int64_t after = std::max(
+      ColumnOfByte(line, point.byte + 1, PositionEncoding::kUtf8, /*after=*/true), begin + 1);
   return GridCellHit{row->first, row->second, static_cast<int>(begin + 1),
                      static_cast<int>(std::min<int64_t>(after, AreaGrid::kColumns)),
                      SourcePlace{point.line, begin, after}};
@@ -50,8 +50,8 @@ const LevelOutline::City* CityOpenedAt(const LevelOutline& outline, int64_t line
 }
 
 std::string AreaTitle(const LevelOutline::Grid& grid) {
-  return grid.kind == AreaKind::kMainArea ? std::string("the main area")
-                                          : "sub-area " + std::to_string(grid.number);
+  return grid.kind == AreaKind::kMainArea ? std::string("Main area")
+                                          : "Sub-area " + std::to_string(grid.number);
 }
 
 }  // namespace vell::lsp

@@ -34,7 +34,7 @@ const LevelOutline::Grid* LastSubArea(const LevelOutline& outline, int number);
 // The city block whose DEFCITY line is `line`; nullptr for none.
 const LevelOutline::City* CityOpenedAt(const LevelOutline& outline, int64_t line);
 
-// "sub-area 2" or "the main area".
+// "Sub-area 2" or "Main area".
 std::string AreaTitle(const LevelOutline::Grid& grid);
 
 }  // namespace vell::lsp
