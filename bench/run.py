@@ -3,8 +3,8 @@
 
 usage: bench/run.py BUILD_DIR
 
-BUILD_DIR holds the built vellmake, and bench/screen_check and bench/vell_bench from a
-build with -DVELL_BENCH=ON. Whole-process wall times come from this script's own clock
+BUILD_DIR holds the built vellmake, and bench/screen_check, bench/lsp_latency and
+bench/vell_bench from a build with -DVELL_BENCH=ON. Whole-process wall times come from this script's own clock
 (medians over repeated runs), peak resident memory from /usr/bin/time.
 """
 
@@ -166,6 +166,9 @@ def main():
         for title, rate in (("fast reader", None), ("slow reader, 1 MB/s", 1_000_000)):
             program, reader, sent = run_in_terminal([vellmake, "lev1"], folder, bytes_per_second=rate)
             print(f"  {title:20s} vellmake ran {ms(program)}, reader done {ms(reader)}, {len(sent)} bytes sent")
+        print()
+        subprocess.run([os.path.join(build, "bench", "lsp_latency"), vellmake,
+                        os.path.join(ROOT, "examples")], check=True)
         print()
         print("In-process benchmarks (Google Benchmark):")
         sys.stdout.flush()

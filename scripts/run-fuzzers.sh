@@ -16,9 +16,11 @@ run() {
   cp "$here/fuzz/seeds/${target%_fuzzer}"/* "$corpus/"
   shift 2
   for seed in "$@"; do cp "$seed" "$corpus/"; done
+  dict="$here/fuzz/${target%_fuzzer}.dict"
+  [ -f "$dict" ] || dict="$here/fuzz/keywords.dict"
   echo "== $target, $seconds s"
   "$build/fuzz/$target" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
-    -dict="$here/fuzz/keywords.dict" -artifact_prefix="$build/findings/$target-" \
+    -dict="$dict" -artifact_prefix="$build/findings/$target-" \
     -print_final_stats=1 "$corpus" 2>"$build/$target.log" || {
       tail -n 60 "$build/$target.log"
       echo "$target found a failure; the input is in $build/findings/" >&2
@@ -28,5 +30,6 @@ run() {
 }
 
 run compile_fuzzer 65536 "$here/examples/LEV1.MAP"
+run lsp_fuzzer 65536
 run text_fuzzer 300
 run view_fuzzer 65536

@@ -141,16 +141,20 @@ TEST_F(LanguageServerTest, RefusesAMessageAboveItsLimitAndReadsOnAfterIt) {
 TEST_F(LanguageServerTest, AnswersACancelledRequestWithTheCancelError) {
   client.Initialize();
   client.Open(kLevel, ExampleSource());
-  const int id =
-      client.SendRequest("textDocument/documentSymbol", {{"textDocument", {{"uri", kLevel}}}});
+  // The request and its cancellation in one write: the server reads both before it
+  // handles the request.
+  const int id = client.next_id();
+  client.SendBytes(
+      LspClient::Framed({{"jsonrpc", "2.0"},
+                         {"id", id},
+                         {"method", "textDocument/documentSymbol"},
+                         {"params", {{"textDocument", {{"uri", kLevel}}}}}}) +
+      LspClient::Framed(
+          {{"jsonrpc", "2.0"}, {"method", "$/cancelRequest"}, {"params", {{"id", id}}}}));
+  EXPECT_EQ(ErrorOf(client.ResponseTo(id))["code"], -32800);
+  // A cancellation of a request that is answered already changes nothing.
   client.Notify("$/cancelRequest", {{"id", id}});
-  // Both came before the server read them: the request is not answered with a result.
-  const json response = client.ResponseTo(id);
-  if (response.contains("error")) {
-    EXPECT_EQ(response["error"]["code"], -32800);
-  } else {
-    GTEST_SKIP() << "the server read the request before its cancellation came";
-  }
+  EXPECT_EQ(client.Request("shutdown", nullptr)["result"], nullptr);
 }
 
 // Diagnostics.

@@ -9,8 +9,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include "support/run_binary.h"
-
 namespace vell::test {
 
 using nlohmann::json;
@@ -55,7 +53,7 @@ void LspClient::SendBytes(std::string_view bytes) {
   }
 }
 
-static std::string Framed(const json& message) {
+std::string LspClient::Framed(const json& message) {
   const std::string body = message.dump();
   return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
@@ -172,7 +170,7 @@ int LspClient::WaitForExit() {
     int status = 0;
     const pid_t done = waitpid(pid_, &status, WNOHANG);
     if (done == pid_) {
-      exit_code_ = ExitCodeOf(status);
+      exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
       return exit_code_;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

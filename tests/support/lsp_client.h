@@ -21,6 +21,11 @@ class LspClient {
   LspClient(const LspClient&) = delete;
   LspClient& operator=(const LspClient&) = delete;
 
+  // The bytes of `message` framed by its Content-Length header.
+  static std::string Framed(const nlohmann::json& message);
+  // The id the next request will have.
+  int next_id() const { return next_id_; }
+
   // Sends raw bytes, such as a frame with a wrong header.
   void SendBytes(std::string_view bytes);
   void Notify(const std::string& method, const nlohmann::json& params);
