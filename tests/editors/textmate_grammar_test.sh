@@ -21,4 +21,4 @@ cp "$source/examples/LEV1.MAP" "$work/"
 (cd "$work" && "$vellmake" lev1 >/dev/null)
 "$vellview" --json "$work/lev1" >"$work/level.json"
 cd "$source/tests/editors/textmate"
-SOURCE_DIR="$source" LEVEL_JSON="$work/level.json" node grammar_test.js
+VELLMAKE="$vellmake" SOURCE_DIR="$source" LEVEL_JSON="$work/level.json" node grammar_test.js

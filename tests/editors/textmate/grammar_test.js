@@ -116,3 +116,46 @@ test('keywords, numbers, names and skipped lines get their scopes', async () => 
     assert.strictEqual(at(line, column), scope, `line ${line + 1}, column ${column + 1}`);
   }
 });
+
+// The legend of the server's semantic tokens, from `vellmake --lsp` itself.
+function serverLegend() {
+  const {spawnSync} = require('child_process');
+  const message = (body) => {
+    const text = JSON.stringify(body);
+    return `Content-Length: ${Buffer.byteLength(text)}\r\n\r\n${text}`;
+  };
+  const input = message({jsonrpc: '2.0', id: 1, method: 'initialize', params: {capabilities: {}}}) +
+                message({jsonrpc: '2.0', method: 'exit'});
+  const run = spawnSync(process.env.VELLMAKE, ['--lsp'], {input, timeout: 10000});
+  const output = run.stdout.toString('utf8');
+  const body = output.slice(output.indexOf('\r\n\r\n') + 4);
+  return JSON.parse(body).result.capabilities.semanticTokensProvider.legend;
+}
+
+test('the extension colours every token type of the server with a scope of the grammar', () => {
+  const manifest = JSON.parse(
+      fs.readFileSync(path.join(source, 'editors/vscode/package.json'), 'utf8'));
+  const grammarText = fs.readFileSync(grammarPath, 'utf8');
+  const scopes = manifest.contributes.semanticTokenScopes[0].scopes;
+  const legend = serverLegend();
+  assert.deepStrictEqual(Object.keys(scopes).sort(), [...legend.tokenTypes].sort());
+  for (const [type, [scope]] of Object.entries(scopes)) {
+    assert.ok(grammarText.includes(`"${scope}"`), `${type}: ${scope} is no scope of the grammar`);
+  }
+  const declared = manifest.contributes.semanticTokenTypes.map((t) => t.id);
+  const standard = ['keyword', 'number', 'string'];
+  assert.deepStrictEqual(declared.sort(),
+                         legend.tokenTypes.filter((t) => !standard.includes(t)).sort());
+});
+
+test('the extension takes a map source by its first line', () => {
+  const manifest = JSON.parse(
+      fs.readFileSync(path.join(source, 'editors/vscode/package.json'), 'utf8'));
+  const firstLine = new RegExp(manifest.contributes.languages[0].firstLine);
+  for (const name of ['LEV1.MAP', 'BROKEN.MAP']) {
+    const text = fs.readFileSync(path.join(source, 'examples', name), 'latin1');
+    assert.ok(firstLine.test(text.split(/\r\n|\n/)[0]), name);
+  }
+  assert.ok(!firstLine.test('DEFCITY2'));
+  assert.ok(!firstLine.test('Archive member included to satisfy reference'));
+});
