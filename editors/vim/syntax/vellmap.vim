@@ -81,7 +81,7 @@ highlight default link vellmapItemName String
 highlight default link vellmapComment Comment
 highlight default link vellmapSkipped Comment
 highlight default vellmapWater    ctermfg=White ctermbg=DarkBlue    guifg=#ffffff guibg=#285ac8
-highlight default vellmapGrass    ctermfg=Black ctermbg=Green       guifg=#000000 guibg=#64aa46
+highlight default vellmapGrass    ctermfg=DarkGreen ctermbg=Green   guifg=#3c7a2c guibg=#64aa46
 highlight default vellmapMountain ctermfg=Black ctermbg=Gray        guifg=#000000 guibg=#82786e
 highlight default vellmapDesert   ctermfg=Black ctermbg=DarkYellow  guifg=#000000 guibg=#e6c878
 highlight default vellmapForest   ctermfg=White ctermbg=DarkGreen   guifg=#ffffff guibg=#146428
