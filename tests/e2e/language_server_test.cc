@@ -279,6 +279,45 @@ TEST_F(LanguageServerTest, AppliesEditsAtUtf16ColumnsPastCharactersOutsideTheBmp
             "Main area, row 1, column 4: forest (Kind 5, Detail 0).");
 }
 
+TEST_F(LanguageServerTest, KeepsTheTextWhenAChangeHasBadParams) {
+  client.Initialize();
+  client.Open(kLevel, "HALT\r\n");
+  EXPECT_EQ(client.DiagnosticsFor(kLevel)["diagnostics"].size(), 1u);  // no main area
+  // The first change is good, the second has no range end: neither is made.
+  client.Notify("textDocument/didChange",
+                {{"textDocument", {{"uri", kLevel}, {"version", 2}}},
+                 {"contentChanges",
+                  {{{"range", Range(0, 0, 4)}, {"text", "DEFCITY"}},
+                   {{"range", {{"start", {{"line", 0}, {"character", 0}}}}}, {"text", "x"}}}}});
+  // A save publishes the diagnostics again: those of the text as it was.
+  client.Notify("textDocument/didSave", {{"textDocument", {{"uri", kLevel}}}});
+  const json published = client.DiagnosticsFor(kLevel);
+  EXPECT_EQ(published["version"], 1);
+  ASSERT_EQ(published["diagnostics"].size(), 1u);
+  EXPECT_EQ(published["diagnostics"][0]["code"], "no-main-area");
+}
+
+TEST_F(LanguageServerTest, HoldsNoMapSourceAboveItsLimit) {
+  client.Initialize();
+  client.Open(kLevel, std::string((4 << 20) + 1, 'G'));
+  const json message = client.Next();
+  EXPECT_EQ(message["method"], "window/showMessage");
+  EXPECT_EQ(message["params"]["message"],
+            "LEV1.MAP is 4194305 bytes: vellmake --lsp checks map sources of at most 4194304 "
+            "bytes");
+  EXPECT_EQ(client.Request("textDocument/hover", At(kLevel, 0, 0))["result"], nullptr);
+
+  // One that grows past it while edited is no longer held, and its problems go.
+  client.Open(kBroken, BrokenSource());
+  EXPECT_FALSE(client.DiagnosticsFor(kBroken)["diagnostics"].empty());
+  client.Notify(
+      "textDocument/didChange",
+      {{"textDocument", {{"uri", kBroken}, {"version", 2}}},
+       {"contentChanges", {{{"range", Range(0, 0, 0)}, {"text", std::string(4 << 20, 'W')}}}}});
+  EXPECT_EQ(client.DiagnosticsFor(kBroken)["diagnostics"], json::array());
+  EXPECT_EQ(client.Next()["method"], "window/showMessage");
+}
+
 // Hover.
 
 TEST_F(LanguageServerTest, HoverTellsWhatACellIs) {

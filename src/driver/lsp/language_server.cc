@@ -375,19 +375,30 @@ void LanguageServer::DidChange(const json& params) {
   if (!document) return;
   const json& changes = Member(params, "contentChanges");
   if (!changes.is_array()) throw BadParams{"\"contentChanges\" is no array"};
-  const std::string uri = document->uri();
+  // Every change is read before any is made: bad params leave the text as it was.
+  struct Change {
+    std::optional<std::pair<Position, Position>> range;
+    std::string text;
+  };
+  std::vector<Change> edits;
   for (const json& change : changes) {
-    std::string text = StringOf(change, "text");
+    Change edit{std::nullopt, StringOf(change, "text")};
+    if (change.is_object() && change.contains("range")) {
+      const json& range = change["range"];
+      edit.range = {PositionOf(Member(range, "start")), PositionOf(Member(range, "end"))};
+    }
+    edits.push_back(std::move(edit));
+  }
+  const std::string uri = document->uri();
+  for (Change& edit : edits) {
     int64_t begin = 0;
     int64_t end = static_cast<int64_t>(document->text().size());
-    if (change.contains("range")) {
-      const json& range = change["range"];
-      const Position start = PositionOf(Member(range, "start"));
-      const Position finish = PositionOf(Member(range, "end"));
-      begin = OffsetOf(document->text(), document->lines(), start, encoding_);
-      end = std::max(begin, OffsetOf(document->text(), document->lines(), finish, encoding_));
+    if (edit.range) {
+      begin = OffsetOf(document->text(), document->lines(), edit.range->first, encoding_);
+      end = std::max(begin,
+                     OffsetOf(document->text(), document->lines(), edit.range->second, encoding_));
     }
-    if (document->text().size() - static_cast<size_t>(end - begin) + text.size() >
+    if (document->text().size() - static_cast<size_t>(end - begin) + edit.text.size() >
         kMaxDocumentBytes) {
       // The editor's text and the server's would part: the document is no longer held.
       documents_.Close(uri);
@@ -398,14 +409,14 @@ void LanguageServer::DidChange(const json& params) {
                                        " bytes: vellmake --lsp no longer checks it");
       return;
     }
-    if (change.contains("range")) {
-      document->Edit(begin, end, text);
+    if (edit.range) {
+      document->Edit(begin, end, edit.text);
     } else {
-      document->Replace(std::move(text), document->version());
+      document->Replace(std::move(edit.text), document->version());
     }
   }
   const json& item = Member(params, "textDocument");
-  if (item.contains("version") && item["version"].is_number_integer()) {
+  if (item.is_object() && item.contains("version") && item["version"].is_number_integer()) {
     document->set_version(item["version"].get<int64_t>());
   }
   MarkChanged(uri);
