@@ -3,8 +3,8 @@
 
 usage: bench/run.py BUILD_DIR
 
-BUILD_DIR holds the built vellmake, and bench/screen_check and bench/vell_bench from a
-build with -DVELL_BENCH=ON. Whole-process wall times come from this script's own clock
+BUILD_DIR holds the built vellmake, and bench/screen_check, bench/lsp_latency and
+bench/vell_bench from a build with -DVELL_BENCH=ON. Whole-process wall times come from this script's own clock
 (medians over repeated runs), peak resident memory from /usr/bin/time.
 """
 
@@ -234,6 +234,8 @@ def main():
             print(f"  {title:20s} vellmake ran {ms(program)}, reader done {ms(reader)}, {len(sent)} bytes sent")
         print()
         tiled_figures(build, work)
+        subprocess.run([os.path.join(build, "bench", "lsp_latency"), vellmake,
+                        os.path.join(ROOT, "examples")], check=True)
         print()
         print("In-process benchmarks (Google Benchmark):")
         sys.stdout.flush()

@@ -2,7 +2,8 @@
 # Checks the Debian packages that building (and testing) needs. Run as root, it installs
 # what is missing; otherwise it names the exact apt-get line and fails.
 #   scripts/deps.sh build   the compiler, the build tools and the libraries
-#   scripts/deps.sh test    those, the test libraries and Tiled (the real client of velltiled)
+#   scripts/deps.sh test    those, the test libraries and the real clients the tests use:
+#                           Tiled, Vim, Neovim, the npm packages of tests/editors/textmate
 #   scripts/deps.sh fuzz    those and clang with libFuzzer, libvterm
 #   scripts/deps.sh bench   those and Google Benchmark, libvterm, python3 and time
 set -eu
@@ -10,18 +11,32 @@ set -eu
 packages="cmake g++ make libpng-dev zlib1g-dev libpugixml-dev nlohmann-json3-dev"
 case "${1:-build}" in
   build) ;;
-  test) packages="$packages libgtest-dev libvterm-dev tiled vim" ;;
+  test) packages="$packages libgtest-dev libvterm-dev tiled vim neovim" ;;
   fuzz) packages="$packages clang libclang-rt-dev libvterm-dev" ;;
   bench) packages="$packages libbenchmark-dev libvterm-dev python3 time" ;;
   *) echo "usage: $0 build|test|fuzz|bench" >&2; exit 2 ;;
 esac
+
+# The grammar test's npm packages, pinned by their package-lock.json, where Node.js is.
+npm_packages() {
+  [ "${1:-build}" = test ] || return 0
+  folder="$(dirname "$0")/../tests/editors/textmate"
+  [ -d "$folder/node_modules/vscode-textmate" ] && return 0
+  command -v npm >/dev/null 2>&1 || return 0
+  echo "Installing the npm packages of tests/editors/textmate"
+  npm ci --prefix "$folder" --no-audit --no-fund --loglevel=error >/dev/null ||
+    echo "npm could not install them: the grammar test will be skipped" >&2
+}
 
 missing=""
 for package in $packages; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" ||
     missing="$missing $package"
 done
-[ -z "$missing" ] && exit 0
+if [ -z "$missing" ]; then
+  npm_packages "${1:-build}"
+  exit 0
+fi
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "Missing Debian packages. Install them with:" >&2
@@ -32,3 +47,4 @@ echo "Installing Debian packages:$missing"
 export DEBIAN_FRONTEND=noninteractive
 # shellcheck disable=SC2086
 apt-get install -y -q $missing || { apt-get update -q && apt-get install -y -q $missing; }
+npm_packages "${1:-build}"

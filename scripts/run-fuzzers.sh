@@ -32,6 +32,7 @@ run() {
 
 # Longer than the map source reader's 64 KiB buffer, so that a line end can cross it.
 run compile_fuzzer 131072 "$here/examples/LEV1.MAP"
+run lsp_fuzzer 65536
 run text_fuzzer 300
 run view_fuzzer 65536
 run tiled_fuzzer 65536

@@ -98,7 +98,7 @@ void CompileStoreBlock(const StoreBlock& block) {
     ReadLineChecked(source, line, kReadStoreLineSite);
     const std::string word = CommandWord(line);
     if (word == "ENDITEM") {
-      block.observer.StoreBlockEnded(source.last_line());
+      block.observer.StoreBlockEnded(source.last_line(), line, WordSpan(line, 1));
       break;
     }
     if (word == "ITEM") {

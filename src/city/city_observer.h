@@ -36,8 +36,9 @@ class CityObserver {
   // A line of a store block that is no item line and no ENDITEM: skipped.
   virtual void StoreLineSkipped(const SourceLine& /*line*/, std::string_view /*text*/,
                                 TextSpan /*word*/) {}
-  // The ENDITEM line that ends a store block.
-  virtual void StoreBlockEnded(const SourceLine& /*line*/) {}
+  // The ENDITEM line that ends a store block, `word` its command word.
+  virtual void StoreBlockEnded(const SourceLine& /*line*/, std::string_view /*text*/,
+                               TextSpan /*word*/) {}
   // An item line of `store`, its slot as given (word 2, `slot_span`); `stored` is false
   // for a slot outside 1 to 9, whose line writes nothing. `words` is the line's word
   // count, `words_used` how many the store reads (5, or 6 with Value3).

@@ -207,6 +207,13 @@ RelatedPlace Checker::GridOpened() const {
   return {{open.line, 0, open.length}, "the grid block opened here"};
 }
 
+void Checker::KeepWord(const SourceLine& line, TextSpan span, LevelOutline::WordRole role,
+                       LevelOutline::KeywordPlace place, std::string_view keyword) {
+  if (span.empty()) return;
+  outline_.words.push_back({line.number, static_cast<int64_t>(span.begin),
+                            static_cast<int64_t>(span.end), role, place, std::string(keyword)});
+}
+
 void Checker::CheckLineLength(const SourceLine& line) {
   if (line.length <= kKeptBytes) return;
   Report(Check::kLongLine, {line.number, kKeptBytes, line.length},
@@ -215,8 +222,12 @@ void Checker::CheckLineLength(const SourceLine& line) {
 
 // The top level.
 
-void Checker::CommandRead(const SourceLine& line, std::string_view text, TextSpan,
-                          std::string_view) {
+void Checker::CommandRead(const SourceLine& line, std::string_view text, TextSpan word,
+                          std::string_view command) {
+  if (Contains(kTopLevelCommands, command)) {
+    KeepWord(line, word, LevelOutline::WordRole::kKeyword, LevelOutline::KeywordPlace::kTopLevel,
+             command);
+  }
   if (line.number == 1 && text.starts_with(kByteOrderMark)) {
     bom_line_ = 1;
     Report(Check::kByteOrderMark, {1, 0, 3},
@@ -230,6 +241,10 @@ void Checker::CommandRead(const SourceLine& line, std::string_view text, TextSpa
 void Checker::BlockOpened(BlockKind kind, int number, const SourceLine& line, std::string_view text,
                           TextSpan number_word) {
   in_store_ = false;
+  if (kind != BlockKind::kMainArea && WordCount(text) > 1 &&
+      ParseNumber(TrimChar(text.substr(number_word.begin, number_word.size()), ' '))) {
+    KeepWord(line, number_word, LevelOutline::WordRole::kNumber);
+  }
   if (kind == BlockKind::kCity) {
     const std::string word =
         TrimChar(UpperCase(text.substr(number_word.begin, number_word.size())), ' ');
@@ -337,6 +352,10 @@ void Checker::CityCommandRead(const SourceLine& line, std::string_view text, Tex
                               CityCommand command, StoreKind store) {
   CheckLineLength(line);
   LevelOutline::City& open = city();
+  if (command != CityCommand::kUnknown) {
+    KeepWord(line, word, LevelOutline::WordRole::kKeyword, LevelOutline::KeywordPlace::kCity,
+             CommandWord(text));
+  }
   switch (command) {
     case CityCommand::kName:
       open.name_line = line.number + 1;
@@ -391,7 +410,11 @@ void Checker::CityCommandRead(const SourceLine& line, std::string_view text, Tex
 void Checker::TextStored(const SourceLine& line, CityText field, std::string_view given,
                          size_t capacity, TextSpan span) {
   LevelOutline::City& open = city();
+  KeepWord(line, span, LevelOutline::WordRole::kName);
   if (field == CityText::kCityName) open.name = std::string(given.substr(0, capacity));
+  if (field == CityText::kStoreName && !open.stores.empty()) {
+    open.stores.back().name = std::string(given.substr(0, capacity));
+  }
   if (field == CityText::kBarName) open.bar_name = std::string(given.substr(0, capacity));
   if (field == CityText::kItemName && !outline_.items.empty()) {
     outline_.items.back().name = std::string(given);
@@ -429,7 +452,9 @@ void Checker::StoreLineSkipped(const SourceLine& line, std::string_view text, Te
              Suggestion(name, std::array<std::string_view, 2>{"ITEM", "ENDITEM"}));
 }
 
-void Checker::StoreBlockEnded(const SourceLine& line) {
+void Checker::StoreBlockEnded(const SourceLine& line, std::string_view, TextSpan word) {
+  KeepWord(line, word, LevelOutline::WordRole::kKeyword, LevelOutline::KeywordPlace::kStore,
+           "ENDITEM");
   in_store_ = false;
   city().stores.back().end_line = line.number;
 }
@@ -437,6 +462,11 @@ void Checker::StoreBlockEnded(const SourceLine& line) {
 void Checker::ItemRead(const SourceLine& line, std::string_view text, StoreKind store, int16_t slot,
                        TextSpan slot_span, bool stored, int words, int words_used) {
   CheckLineLength(line);
+  KeepWord(line, WordSpan(text, 1), LevelOutline::WordRole::kKeyword,
+           LevelOutline::KeywordPlace::kStore, "ITEM");
+  if (ParseNumber(text.substr(slot_span.begin, slot_span.size()))) {
+    KeepWord(line, slot_span, LevelOutline::WordRole::kNumber);
+  }
   outline_.items.push_back({line.number, store, slot, stored, {}, 40, {}});
   if (!stored) {
     const std::string word = text.substr(slot_span.begin, slot_span.size()).empty()
@@ -497,6 +527,7 @@ void Checker::ValueStored(const SourceLine& line, int value, TextSpan span, std:
   }
   const std::string field = "Value" + std::to_string(value);
   if (span.empty()) return;  // a missing value is 0, as intended
+  if (number) KeepWord(line, span, LevelOutline::WordRole::kNumber);
   if (!number) {
     Report(Check::kBadNumber, PlaceOf(line, span),
            Quoted(word) + " is no number (decimal, or $ and hexadecimal, within 32 bits): " +
@@ -538,6 +569,7 @@ void Checker::GridRowConverted(const SourceLine& line, std::string_view text, Ar
                                int row, std::span<const MapCell> cells) {
   LevelOutline::Grid& open = grid();
   open.rows = row;
+  open.cells.insert(open.cells.end(), cells.begin(), cells.end());
   const std::string command = CommandWord(text);
   if (Contains(kTopLevelCommands, command)) {
     Report(Check::kGridEndsEarly, PlaceOf(line, WordSpan(text, 1)),

@@ -49,7 +49,7 @@ class Checker : public ReadingObserver {
   void TextStored(const SourceLine& line, CityText field, std::string_view given, size_t capacity,
                   TextSpan span) override;
   void StoreLineSkipped(const SourceLine& line, std::string_view text, TextSpan word) override;
-  void StoreBlockEnded(const SourceLine& line) override;
+  void StoreBlockEnded(const SourceLine& line, std::string_view text, TextSpan word) override;
   void ItemRead(const SourceLine& line, std::string_view text, StoreKind store, int16_t slot,
                 TextSpan slot_span, bool stored, int words, int words_used) override;
   void ValueStored(const SourceLine& line, int value, TextSpan span, std::string_view word,
@@ -73,6 +73,10 @@ class Checker : public ReadingObserver {
   RelatedPlace CityOpened() const;
   RelatedPlace StoreOpened() const;
   RelatedPlace GridOpened() const;
+  // Keeps where the reading took a word as a keyword, a number or a name.
+  void KeepWord(const SourceLine& line, TextSpan span, LevelOutline::WordRole role,
+                LevelOutline::KeywordPlace place = LevelOutline::KeywordPlace::kTopLevel,
+                std::string_view keyword = {});
 
   LevelOutline outline_;
   std::vector<Problem> problems_;

@@ -20,9 +20,10 @@ namespace vell {
 struct LevelOutline {
   struct Store {
     StoreKind kind;
-    int64_t line;          // the store keyword
-    int64_t length;        // of that line
-    int64_t end_line = 0;  // its ENDITEM; 0 when it has none
+    int64_t line;           // the store keyword
+    int64_t length;         // of that line
+    int64_t end_line = 0;   // its ENDITEM; 0 when it has none
+    std::string name = {};  // as stored (at most 30 characters)
   };
   struct City {
     int number;
@@ -42,6 +43,12 @@ struct LevelOutline {
     int64_t line;    // "DEFSUBMAP n" or "DEFMAP"; its rows are the lines after it
     int64_t length;  // of that line
     int rows = 0;    // the rows read
+    // The cells each row read gives, as the conversion made them: 100 a row, row 1 first.
+    std::vector<MapCell> cells = {};
+    MapCell CellAt(int row, int column) const {
+      return cells[static_cast<size_t>(row - 1) * AreaGrid::kColumns +
+                   static_cast<size_t>(column - 1)];
+    }
   };
   // A city or an entrance cell on a grid.
   struct Placement {
@@ -69,11 +76,27 @@ struct LevelOutline {
     std::vector<ItemValue> values;
   };
 
+  // How the reading took a word of a line outside the grids: a command keyword, a number
+  // it read, or a text it stored as a name. Words the reading skips are not listed.
+  enum class WordRole : uint8_t { kKeyword, kNumber, kName };
+  // Where a keyword stands: between the blocks, as a command of a city block, or in a
+  // store block (ITEM, ENDITEM).
+  enum class KeywordPlace : uint8_t { kTopLevel, kCity, kStore };
+  struct Word {
+    int64_t line;
+    int64_t begin;  // bytes of the line, `end` excluded
+    int64_t end;
+    WordRole role;
+    KeywordPlace place = KeywordPlace::kTopLevel;  // for a keyword
+    std::string keyword = {};                      // for a keyword: upper-cased, "DEFCITY"
+  };
+
   std::vector<City> cities;  // in the order of their blocks
   std::vector<Grid> grids;
   std::vector<Placement> placements;
   std::vector<Item> items;
-  bool main_area = false;  // its block was read to the end
+  std::vector<Word> words;  // in the order the reading met them
+  bool main_area = false;   // its block was read to the end
 
   // The grid whose row `line` is, with the row; nullopt for a line of no grid.
   std::optional<std::pair<size_t, int>> GridRowAt(int64_t line) const;

@@ -8,6 +8,7 @@
 
 #include "driver/check_command.h"
 #include "driver/command_driver.h"
+#include "driver/lsp/language_server.h"
 #include "driver/vellmake_options.h"
 #include "runtime/console.h"
 #include "runtime/ctrl_break.h"
@@ -69,8 +70,7 @@ int main(int argc, char** argv) {
                                    {.json = options.json, .warnings_are_errors = options.werror},
                                    ".", stdout, stderr);
     case Mode::kLanguageServer:
-      std::fputs("vellmake: --lsp is not built yet\n", stderr);
-      return 1;
+      return vell::lsp::RunLanguageServer(STDIN_FILENO, STDOUT_FILENO);
     case Mode::kCompile:
       break;
   }

@@ -1,0 +1,194 @@
+#include "support/lsp_client.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
+#include <thread>
+
+namespace vell::test {
+
+using nlohmann::json;
+
+LspClient::LspClient(const std::string& program) {
+  int in_pipe[2];
+  int out_pipe[2];
+  if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0) throw std::runtime_error("pipe failed");
+  pid_ = fork();
+  if (pid_ == 0) {
+    dup2(in_pipe[0], STDIN_FILENO);
+    dup2(out_pipe[1], STDOUT_FILENO);
+    close(in_pipe[0]);
+    close(in_pipe[1]);
+    close(out_pipe[0]);
+    close(out_pipe[1]);
+    execl(program.c_str(), program.c_str(), "--lsp", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in_pipe[0]);
+  close(out_pipe[1]);
+  to_server_ = in_pipe[1];
+  from_server_ = out_pipe[0];
+  signal(SIGPIPE, SIG_IGN);
+}
+
+LspClient::~LspClient() {
+  if (to_server_ >= 0) close(to_server_);
+  if (from_server_ >= 0) close(from_server_);
+  if (exit_code_ == -2 && pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+void LspClient::SendBytes(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t wrote = write(to_server_, bytes.data(), bytes.size());
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) throw std::runtime_error("the server takes no more input");
+    bytes.remove_prefix(static_cast<size_t>(wrote));
+  }
+}
+
+std::string LspClient::Framed(const json& message) {
+  const std::string body = message.dump();
+  return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+void LspClient::Notify(const std::string& method, const json& params) {
+  SendBytes(Framed({{"jsonrpc", "2.0"}, {"method", method}, {"params", params}}));
+}
+
+int LspClient::SendRequest(const std::string& method, const json& params) {
+  const int id = next_id_++;
+  SendBytes(Framed({{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", params}}));
+  return id;
+}
+
+bool LspClient::ReadMore(std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd ready{from_server_, POLLIN, 0};
+    const int polled = poll(&ready, 1, static_cast<int>(left.count()));
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled <= 0) return false;
+    char buffer[65536];
+    const ssize_t got = read(from_server_, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    received_.append(buffer, static_cast<size_t>(got));
+    return true;
+  }
+}
+
+json LspClient::TakeMessage(std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    const size_t header_end = received_.find("\r\n\r\n");
+    if (header_end != std::string::npos) {
+      const std::string header = received_.substr(0, header_end);
+      const size_t field = header.find("Content-Length: ");
+      if (field == std::string::npos) throw std::runtime_error("a header without Content-Length");
+      const size_t length = std::stoul(header.substr(field + 16));
+      if (received_.size() >= header_end + 4 + length) {
+        const json message = json::parse(received_.substr(header_end + 4, length));
+        received_.erase(0, header_end + 4 + length);
+        return message;
+      }
+    }
+    if (!ReadMore(deadline)) return nullptr;
+  }
+}
+
+json LspClient::Next(std::chrono::milliseconds limit) {
+  if (!kept_.empty()) {
+    json message = std::move(kept_.front());
+    kept_.pop_front();
+    return message;
+  }
+  return TakeMessage(std::chrono::steady_clock::now() + limit);
+}
+
+json LspClient::ResponseTo(int id) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    json message = TakeMessage(deadline);
+    if (message.is_null()) return nullptr;
+    if (message.contains("id") && message["id"] == id && !message.contains("method")) {
+      return message;
+    }
+    kept_.push_back(std::move(message));
+  }
+}
+
+json LspClient::Request(const std::string& method, const json& params) {
+  return ResponseTo(SendRequest(method, params));
+}
+
+json LspClient::Initialize(const json& capabilities) {
+  const json response = Request(
+      "initialize", {{"processId", nullptr}, {"rootUri", nullptr}, {"capabilities", capabilities}});
+  Notify("initialized", json::object());
+  return response.value("result", json());
+}
+
+json LspClient::DiagnosticsFor(const std::string& uri) {
+  for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+    if (it->value("method", "") == "textDocument/publishDiagnostics" &&
+        (*it)["params"]["uri"] == uri) {
+      json params = (*it)["params"];
+      kept_.erase(it);
+      return params;
+    }
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    json message = TakeMessage(deadline);
+    if (message.is_null()) return nullptr;
+    if (message.value("method", "") == "textDocument/publishDiagnostics" &&
+        message["params"]["uri"] == uri) {
+      return message["params"];
+    }
+    kept_.push_back(std::move(message));
+  }
+}
+
+void LspClient::Open(const std::string& uri, const std::string& text, int version) {
+  Notify("textDocument/didOpen",
+         {{"textDocument",
+           {{"uri", uri}, {"languageId", "vellmap"}, {"version", version}, {"text", text}}}});
+}
+
+int LspClient::WaitForExit() {
+  if (exit_code_ != -2) return exit_code_;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    int status = 0;
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) {
+      exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      return exit_code_;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return -1;
+}
+
+int LspClient::Finish() {
+  if (to_server_ >= 0) {
+    close(to_server_);
+    to_server_ = -1;
+  }
+  return WaitForExit();
+}
+
+json At(const std::string& uri, int64_t line, int64_t character) {
+  return {{"textDocument", {{"uri", uri}}},
+          {"position", {{"line", line}, {"character", character}}}};
+}
+
+}  // namespace vell::test
