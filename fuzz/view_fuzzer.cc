@@ -50,7 +50,7 @@ void Exercise(std::optional<std::string_view> city, std::optional<std::string_vi
   const std::string json = vell::LevelJson(level, vell::Selection{});
   Require(json.front() == '{' && json.back() == '\n', "one JSON document");
 
-  const std::string source = vell::LevelMapSource(level, vell::Selection{});
+  const std::string source = vell::AreaMapSource(level, vell::Selection{});
   size_t at = 0;
   for (const vell::Level::Area& area : level.sub_areas) {
     at += std::string("DEFSUBMAP n\r\n").size();

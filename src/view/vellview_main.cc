@@ -189,10 +189,12 @@ int main(int argc, char** argv) {
     case Output::kJson:
       return WriteAll(vell::LevelJson(level, selection)) ? 0
                                                          : Fail("cannot write to standard output");
-    case Output::kMap:
-      return WriteAll(vell::LevelMapSource(level, selection))
-                 ? 0
-                 : Fail("cannot write to standard output");
+    case Output::kMap: {
+      const vell::MapSourceText source = vell::LevelMapSource(level, selection);
+      if (!WriteAll(source.text)) return Fail("cannot write to standard output");
+      for (const std::string& problem : source.problems) Fail(problem);
+      return source.problems.empty() ? 0 : kExitBadFile;
+    }
     case Output::kText:
       return png_folder ? 0 : ShowAsText(level, selection);
   }
