@@ -14,17 +14,18 @@ namespace vell {
 // current row and sends only the difference: at every line end and wrap, at every stop,
 // and otherwise about every 20 ms. Rows the cursor has left are final on the terminal
 // as in the model. Colours are the 16 ANSI colours (30-37, 90-97; backgrounds 40-47;
-// blink SGR 5); glyphs are UTF-8.
+// blink SGR 5); glyphs are UTF-8. Without colours (`colors` false: --color=never,
+// NO_COLOR) it sends the same characters and cursor moves, and no colour at all.
 class TerminalRenderer : public Renderer {
  public:
-  TerminalRenderer(int fd, int width);
+  TerminalRenderer(int fd, int width, bool colors = true);
 
   bool ShowsLiveLines() const override { return true; }
   void LeavingRow(const Console& console, bool wrapping) override;
   void Changed(const Console& console) override;
   void Bell() override;
   void Flush(const Console& console) override;
-  // Restores the terminal's default colours.
+  // Restores the terminal's default colours, if it set any.
   void Finish(const Console& console) override;
 
  private:
@@ -41,6 +42,7 @@ class TerminalRenderer : public Renderer {
   int terminal_column_ = -1;  // 0-based; -1 unknown; width_ after the last column
   Attr terminal_attr_;
   bool terminal_attr_known_ = false;
+  bool colors_;
 };
 
 // The width of the terminal on `fd`, 80 when it cannot be told.
