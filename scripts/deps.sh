@@ -10,7 +10,7 @@ set -eu
 packages="cmake g++ make libpng-dev"
 case "${1:-build}" in
   build) ;;
-  test) packages="$packages libgtest-dev libvterm-dev nlohmann-json3-dev" ;;
+  test) packages="$packages libgtest-dev libvterm-dev nlohmann-json3-dev git" ;;
   fuzz) packages="$packages clang libclang-rt-dev" ;;
   bench) packages="$packages libbenchmark-dev libvterm-dev python3 time" ;;
   *) echo "usage: $0 build|test|fuzz|bench" >&2; exit 2 ;;

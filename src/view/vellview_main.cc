@@ -117,10 +117,8 @@ int ShowAsText(const vell::Level& level, const ViewOptions& options) {
   if (terminal) {
     const int width = vell::TerminalWidth(STDOUT_FILENO);
     if (width < vell::kMapLineWidth && vell::ShowsAnArea(level, options.selection)) {
-      std::fprintf(stderr,
-                   "vellview: the terminal is %d columns wide and a map row %d: map rows are "
-                   "cut at its right edge\n",
-                   width, vell::kMapLineWidth);
+      std::fprintf(stderr, "vellview: map rows need %d columns; they are cut at %d\n",
+                   vell::kMapLineWidth, width);
     }
     vell::TerminalRenderer renderer(STDOUT_FILENO, width, colors);
     vell::Console console(width, vell::TerminalHeight(STDOUT_FILENO), renderer);
