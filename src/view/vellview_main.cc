@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "runtime/terminal_renderer.h"
 #include "text/level_name.h"
 #include "view/area_picture.h"
+#include "view/color_log_renderer.h"
 #include "view/diff_view.h"
 #include "view/json_view.h"
 #include "view/level.h"
@@ -125,7 +127,7 @@ int ShowAsText(const vell::Level& level, const ViewOptions& options) {
     return show(console);
   }
   if (colors) {
-    vell::TerminalRenderer renderer(STDOUT_FILENO, kPipeWidth);
+    vell::ColorLogRenderer renderer(STDOUT_FILENO);
     vell::Console console(kPipeWidth, 25, renderer);
     return show(console);
   }
@@ -251,5 +253,7 @@ int main(int argc, char** argv) {
     return Run(options);
   } catch (const vell::BreakStop&) {
     return kExitInterrupted;
+  } catch (const std::bad_alloc&) {
+    return Fail("out of memory", options.diff ? kExitDiffTrouble : kExitBadFile);
   }
 }

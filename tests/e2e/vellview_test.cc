@@ -158,10 +158,14 @@ TEST_F(VellviewTest, ShowsTheLevelAsPlainTextInALog) {
   EXPECT_NE(run.output.find("\nLEV1.SUB: 3 sub-areas\n\u25A0 Sub-Area 1\n"), std::string::npos);
   EXPECT_NE(run.output.find("\n  City 4 at 56,51\n"), std::string::npos);
   EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
-  // --color=always puts the colours into a pipe too.
+  // --color=always puts the colours into a pipe too, as lines with colours and nothing
+  // else: no carriage return, no cursor move, no erasing.
   LoggedRun colored = View(folder_, {"--color=always", "--area", "1", "lev1"});
   EXPECT_EQ(colored.exit_code, 0);
-  EXPECT_NE(colored.output.find("\x1b[0;93m"), std::string::npos);
+  EXPECT_TRUE(colored.output.starts_with("\x1b[0;93mLEV1.SUB: 3 sub-areas\x1b[0m\n"))
+      << colored.output.substr(0, 100);
+  EXPECT_EQ(colored.output.find('\r'), std::string::npos);
+  EXPECT_FALSE(std::regex_search(colored.output, std::regex("\x1b\\[[0-9;]*[^0-9;m]")));
 }
 
 TEST_F(VellviewTest, OneFileAloneIsShownAsLines) {

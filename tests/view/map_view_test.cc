@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {City(1, "NAME\r\nAb\r\n") + kHalt,
                        City(3, "NAME\r\nLonger name\r\nMAGIC\r\nStore\r\nENDITEM\r\n") + kHalt}},
         RoundTripCase{"EveryByteALineCarries",
-                      {City(0, "NAME\r\n" + std::string("\x00\x01\x1B\x7F\xFE\xFF\t;_ ", 12) +
+                      {City(0, "NAME\r\n" + std::string("\x00\x01\x1B\x7F\xFE\xFF\t;_ ", 10) +
                                    "\r\nEQUIP\r\n\x00\x1B store\r\nITEM 2 \x01\x1B\xFF 1 2 3\r\n"
                                    "ENDITEM\r\n") +
                        kHalt}},
