@@ -33,14 +33,18 @@ TextField ItemNameField(StoreKind store, int slot) {
           kItemNameCapacity, Form::kWord};
 }
 
-std::vector<TextField> AllTextFields() {
-  std::vector<TextField> fields = {CityNameField()};
-  for (StoreKind store : kStoreKinds) {
-    fields.push_back(StoreNameField(store));
-    for (int slot = 1; slot <= static_cast<int>(kSlots); ++slot)
-      fields.push_back(ItemNameField(store, slot));
-  }
-  fields.push_back(BarNameField());
+// Every text field of the record, in record order.
+const std::vector<TextField>& AllTextFields() {
+  static const std::vector<TextField> fields = [] {
+    std::vector<TextField> all = {CityNameField()};
+    for (StoreKind store : kStoreKinds) {
+      all.push_back(StoreNameField(store));
+      for (int slot = 1; slot <= static_cast<int>(kSlots); ++slot)
+        all.push_back(ItemNameField(store, slot));
+    }
+    all.push_back(BarNameField());
+    return all;
+  }();
   return fields;
 }
 

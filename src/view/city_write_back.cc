@@ -41,6 +41,7 @@ std::optional<CityRecord> Compile(const CityBlock& block, CityRecord& working) {
 struct Wanted {
   int number;
   CityRecord record;
+  int characters = CharacterCount(record);
 };
 
 }  // namespace
@@ -89,8 +90,7 @@ CitiesWrittenBack WriteBackCities(const Level& level, const Selection& selection
     auto next = wanted.end();
     std::pair<int, int> best;
     for (auto city = wanted.begin(); city != wanted.end(); ++city) {
-      const std::pair<int, int> cost = {ZeroBytesToLay(city->record, working),
-                                        CharacterCount(city->record)};
+      const std::pair<int, int> cost = {ZeroBytesToLay(city->record, working), city->characters};
       if (next == wanted.end() || cost < best) {
         best = cost;
         next = city;

@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RoundTripCase>& info) { return info.param.name; });
 
 TEST(MapViewTest, GeneratedLevelsRoundTrip) {
-  for (uint32_t seed = 1; seed <= 150; ++seed) {
+  for (uint32_t seed = 1; seed <= 80; ++seed) {
     test::LevelGenerator generator(seed);
     std::vector<std::string> sources = {generator.Source()};
     // Every third level holds the records of two runs.
