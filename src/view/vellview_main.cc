@@ -222,6 +222,7 @@ int Run(const ViewOptions& options) {
       if (int failed = Output(Listed(images.paths))) return failed;
     }
     if (!images.error.empty()) return Fail(images.error);
+    if (images.paths.empty()) return Fail("no area to draw");
   }
   switch (options.output) {
     case ViewOptions::Output::kJson:

@@ -222,6 +222,15 @@ TEST_F(VellviewTest, WritesPngsIntoAFolderItMakesAndNamesThem) {
             std::string("\0\0\0\xC8\0\0\0\xC8", 8));
 }
 
+TEST_F(VellviewTest, ALevelWithoutAreasHasNothingToDraw) {
+  std::filesystem::remove(folder_ / "LEV1.SUB");
+  std::filesystem::remove(folder_ / "LEV1.MOD");
+  LoggedRun run = View(folder_, {"--png", "images", "lev1"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.errors, "vellview: no area to draw\n");
+}
+
 TEST_F(VellviewTest, AFailedPngLeavesNoFileAndTheImagesBeforeItAreListed) {
   std::filesystem::create_directories(folder_ / "images/LEV1-SUB3.png");
   LoggedRun run = View(folder_, {"--png", "images", "lev1"});
