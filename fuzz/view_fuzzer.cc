@@ -1,20 +1,30 @@
 // vellview's decoder and outputs, on any bytes as a level's files. Whatever they hold,
-// decoding names a problem or gives a level whose text view, JSON and map source can be
-// made, and the map source gives back every cell it was made from.
+// decoding names a problem or gives a level whose text view, listing, JSON, pictures and
+// diffs can be made, and whose map source, compiled by the compiler's own reading, gives
+// back every record and cell it was made from, unless it names the record it leaves out.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "area/glyph_table.h"
+#include "driver/source_reading.h"
 #include "runtime/virtual_screen.h"
+#include "view/area_picture.h"
+#include "view/diff_view.h"
 #include "view/json_view.h"
 #include "view/level.h"
+#include "view/level_diff.h"
+#include "view/listing_view.h"
 #include "view/map_view.h"
+#include "view/overview_picture.h"
 #include "view/text_view.h"
 
 namespace {
@@ -26,17 +36,78 @@ void Require(bool condition, const char* what) {
   }
 }
 
-// The map source's grid lines convert back to the cells they were written from.
-void CheckMapSource(const std::string& source, const vell::AreaGrid& grid, vell::AreaKind kind,
-                    size_t start) {
-  for (int row = 1; row <= 100; ++row) {
-    for (int column = 1; column <= 100; ++column) {
-      const unsigned char glyph = static_cast<unsigned char>(
-          source[start + static_cast<size_t>((row - 1) * 102 + column - 1)]);
-      Require(vell::LookUpGlyph(glyph, kind).cell == grid.at(row, column),
-              "a written glyph gives its cell");
+// What a compile of the written-back map source stores, kept in memory.
+class Kept : public vell::CitySink, public vell::AreaSink {
+ public:
+  void StoreCity(const vell::CityRecord& record, uint8_t number, vell::Console&) override {
+    cities[number] = record;
+    city_records = std::max(city_records, number + 1);
+  }
+  void StoreSubArea(const vell::AreaGrid& grid, int16_t number, vell::Console&) override {
+    sub_areas[static_cast<size_t>(number - 1)] = grid;
+  }
+  bool StoreMainArea(const vell::AreaGrid& grid) override {
+    main_area = grid;
+    return true;
+  }
+
+  std::optional<vell::CityRecord> cities[10];
+  int city_records = 0;
+  std::optional<vell::AreaGrid> sub_areas[3];
+  std::optional<vell::AreaGrid> main_area;
+};
+
+bool Same(const std::optional<vell::AreaGrid>& kept, const vell::AreaGrid& grid) {
+  return kept && std::memcmp(kept->data(), grid.data(), vell::AreaGrid::kBytes) == 0;
+}
+
+bool Named(const std::vector<std::string>& problems, int city) {
+  const std::string name = ": city " + std::to_string(city) + ": ";
+  for (const std::string& problem : problems) {
+    if (problem.find(name) != std::string::npos) return true;
+  }
+  return false;
+}
+
+void CheckWrittenBack(const vell::Level& level) {
+  const vell::MapSourceText written = vell::LevelMapSource(level, vell::Selection{});
+  vell::MapSource source;
+  source.OpenText(written.text);
+  vell::VirtualScreen screen;
+  vell::BaseName base_name("LEV1", ".");
+  Kept kept;
+  vell::ReadingObserver no_one;
+  vell::ReadingState state = vell::ReserveReadingState();
+  const vell::ReadingEnd end =
+      vell::ReadMapSource({source, screen.console(), base_name, kept, kept, no_one}, state);
+  Require(end == (level.main_area ? vell::ReadingEnd::kMainArea : vell::ReadingEnd::kHalt),
+          "the map source ends with its main area, or HALT");
+  for (int number = 0; number < 10; ++number) {
+    const vell::Level::City* city = level.FindCity(number);
+    if (city && Named(written.problems, number)) {
+      Require(!kept.cities[number], "a record left out has no block");
+    } else if (city) {
+      Require(kept.cities[number] && kept.cities[number]->bytes() == city->record.bytes(),
+              "a city record is given back byte for byte");
+    } else if (number != level.city_records - 1) {
+      Require(!kept.cities[number], "no block for a record of zero bytes before the last");
     }
   }
+  if (written.problems.empty()) {
+    Require(kept.city_records == level.city_records, "the city file has its length again");
+  }
+  for (int number = 1; number <= 3; ++number) {
+    const vell::Level::Area* area = level.FindArea(number);
+    const auto& grid = kept.sub_areas[number - 1];
+    Require(area ? Same(grid, area->grid) : !grid, "a sub-area is given back");
+  }
+  Require(level.main_area ? Same(kept.main_area, level.main_area->grid) : !kept.main_area,
+          "the main area is given back");
+}
+
+void Draw(const vell::RowPicture& picture) {
+  std::vector<uint8_t> row(static_cast<size_t>(picture.width()) * 3);
+  for (int y = 0; y < picture.height(); ++y) picture.DrawRow(y, row.data());
 }
 
 void Exercise(std::optional<std::string_view> city, std::optional<std::string_view> sub,
@@ -45,26 +116,26 @@ void Exercise(std::optional<std::string_view> city, std::optional<std::string_vi
   level.name = "LEV1";
   if (!vell::DecodeLevel(city, sub, main, level).empty()) return;
 
-  vell::VirtualScreen screen(120, 30);
-  vell::ShowLevel(screen.console(), level, vell::Selection{});
+  for (int width : {120, 50}) {
+    vell::VirtualScreen screen(width, 30);
+    vell::ShowLevel(screen.console(), level, vell::Selection{});
+  }
   const std::string json = vell::LevelJson(level, vell::Selection{});
   Require(json.front() == '{' && json.back() == '\n', "one JSON document");
+  vell::LevelListing(level);
+  CheckWrittenBack(level);
 
-  const std::string source = vell::LevelMapSource(level, vell::Selection{});
-  size_t at = 0;
-  for (const vell::Level::Area& area : level.sub_areas) {
-    at += std::string("DEFSUBMAP n\r\n").size();
-    CheckMapSource(source, area.grid, vell::AreaKind::kSubArea, at);
-    at += 100 * 102;
-  }
-  if (level.main_area) {
-    at += std::string("DEFMAP\r\n").size();
-    CheckMapSource(source, level.main_area->grid, vell::AreaKind::kMainArea, at);
-    at += 100 * 102;
-  } else {
-    at += std::string("HALT\r\n").size();
-  }
-  Require(at == source.size(), "the map source is its blocks and nothing else");
+  Require(vell::DiffLevels(level, level, vell::Selection{}).empty(), "a level equals itself");
+  vell::Level nothing;
+  const std::vector<vell::LevelChange> changes =
+      vell::DiffLevels(nothing, level, vell::Selection{});
+  Require(changes.empty() == (!level.has_city_file && !level.has_sub_area_file && !level.main_area),
+          "a level differs from no level");
+  vell::DiffText(changes, "LEV1");
+  vell::DiffJson(changes, "LEV1", "a", "b");
+
+  for (const vell::Level::Area& area : level.sub_areas) Draw(vell::AreaPicture(area.grid, 3));
+  if (level.main_area || !level.sub_areas.empty()) Draw(vell::OverviewPicture(level, "LEV1", 1));
 }
 
 }  // namespace

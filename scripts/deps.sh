@@ -11,7 +11,7 @@ set -eu
 packages="cmake g++ make libpng-dev zlib1g-dev libpugixml-dev nlohmann-json3-dev"
 case "${1:-build}" in
   build) ;;
-  test) packages="$packages libgtest-dev libvterm-dev tiled vim neovim" ;;
+  test) packages="$packages libgtest-dev libvterm-dev tiled vim neovim git" ;;
   fuzz) packages="$packages clang libclang-rt-dev libvterm-dev" ;;
   bench) packages="$packages libbenchmark-dev libvterm-dev python3 time" ;;
   *) echo "usage: $0 build|test|fuzz|bench" >&2; exit 2 ;;

@@ -29,6 +29,17 @@ enum CellKind : uint8_t {
 // Grass with Detail 3: treasure, drawn "$" in a sub-area.
 inline constexpr MapCell kTreasureCell{kGrass, 3};
 
+// What a picture draws over a cell's colour, so that places of one kind can be told
+// from those of another and from the land around them.
+enum class PictureMarker : uint8_t {
+  kNone,
+  kCentre,   // a square in the middle of the cell
+  kFrame,    // a frame along its edges
+  kCross,    // both diagonals
+  kDiamond,  // a diamond in the middle
+  kDot,      // a round dot in the middle
+};
+
 // How a kind is named and shown, everywhere a level is shown or described: the text view
 // and its legend, the pictures, the JSON, and the messages of the checks.
 struct KindInfo {
@@ -37,10 +48,12 @@ struct KindInfo {
   // The code page 437 glyph the text view draws for a cell of this kind; 0 where it draws
   // the cell's own map-source glyph (the city digit, the entrance letter ...).
   unsigned char text_glyph;
-  unsigned char legend_glyph;  // the sample the legend shows
-  uint8_t text_color;          // console colours of the text view
-  uint8_t text_background;
+  unsigned char legend_glyph;            // the sample the legend shows
+  uint8_t text_color;                    // console colours of the text view
+  uint8_t text_background;               // kScreenColor: the screen's own
   std::array<uint8_t, 3> picture_color;  // red, green, blue in the pictures
+  PictureMarker marker = PictureMarker::kNone;
+  std::array<uint8_t, 3> marker_color = {0, 0, 0};
 };
 
 // The twelve kinds a level holds, in Kind order.

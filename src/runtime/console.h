@@ -87,6 +87,8 @@ class Console {
   void TextColor(uint8_t color);
   // Background `color` mod 8; text colour and blink kept.
   void TextBackground(uint8_t color);
+  // Background: the screen's own again, as before the first background call.
+  void ScreenBackground() { attr_.background = kScreenColor; }
   // Moves the cursor to `column` of the current row; 0 or a column off the screen does
   // nothing.
   void GotoColumn(int column);

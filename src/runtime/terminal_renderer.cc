@@ -43,8 +43,11 @@ void AppendBackgroundParameter(std::string& out, uint8_t background) {
 
 // The start row counts as showing the model's blank screen, so that nothing the model
 // leaves blank there is erased.
-TerminalRenderer::TerminalRenderer(int fd, int width)
-    : out_(fd), width_(std::max(width, 1)), shown_(static_cast<size_t>(width_), Cell{}) {}
+TerminalRenderer::TerminalRenderer(int fd, int width, bool colors)
+    : out_(fd),
+      width_(std::max(width, 1)),
+      shown_(static_cast<size_t>(width_), Cell{}),
+      colors_(colors) {}
 
 void TerminalRenderer::LeavingRow(const Console& console, bool /*wrapping*/) {
   terminal_column_ = -1;
@@ -81,7 +84,7 @@ void TerminalRenderer::Draw(const Console& console) {
 
 void TerminalRenderer::Finish(const Console& console) {
   Draw(console);
-  out_.buffer() += "\x1b[0m";
+  if (colors_) out_.buffer() += "\x1b[0m";
   terminal_attr_known_ = false;
   Send();
 }
@@ -127,7 +130,7 @@ void TerminalRenderer::MoveTo(int column) {
 }
 
 void TerminalRenderer::SetAttr(const Attr& attr) {
-  if (terminal_attr_known_ && attr == terminal_attr_) return;
+  if (!colors_ || (terminal_attr_known_ && attr == terminal_attr_)) return;
   std::string& out = out_.buffer();
   out += "\x1b[";
   if (!terminal_attr_known_) {

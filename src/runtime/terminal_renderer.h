@@ -15,10 +15,12 @@ namespace vell {
 // and otherwise about every 20 ms. Rows the cursor has left are final on the terminal
 // as in the model. Colours are the 16 ANSI colours (30-37, 90-97; backgrounds 40-47;
 // blink SGR 5); glyphs are UTF-8. The row the cursor stands on at start is left as the
-// terminal shows it (a prompt, earlier output) until the model draws there.
+// terminal shows it (a prompt, earlier output) until the model draws there. Without
+// colours (`colors` false: --color=never, NO_COLOR) it sends the same characters and
+// cursor moves, and no colour at all.
 class TerminalRenderer : public Renderer {
  public:
-  TerminalRenderer(int fd, int width);
+  TerminalRenderer(int fd, int width, bool colors = true);
 
   bool ShowsLiveLines() const override { return true; }
   void LeavingRow(const Console& console, bool wrapping) override;
@@ -26,7 +28,7 @@ class TerminalRenderer : public Renderer {
   void Bell() override;
   // Sends what changed since the last send; nothing when nothing did.
   void Flush(const Console& console) override;
-  // Restores the terminal's default colours.
+  // Restores the terminal's default colours, if it set any.
   void Finish(const Console& console) override;
 
  private:
@@ -45,6 +47,7 @@ class TerminalRenderer : public Renderer {
   Attr terminal_attr_;
   bool terminal_attr_known_ = false;
   bool changed_ = false;  // the model changed since the last send
+  bool colors_;
 };
 
 // The width of the terminal on `fd`, 80 when it cannot be told.

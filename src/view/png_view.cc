@@ -1,88 +1,113 @@
 #include "view/png_view.h"
 
-#include <png.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <vector>
+#include <system_error>
 
-#include "area/cell_kind.h"
+#include "runtime/ctrl_break.h"
+#include "runtime/write_fully.h"
+#include "view/area_picture.h"
+#include "view/overview_picture.h"
 
 namespace vell {
 namespace {
 
-void AppendToString(png_structp png, png_bytep data, png_size_t length) {
-  static_cast<std::string*>(png_get_io_ptr(png))
-      ->append(reinterpret_cast<const char*>(data), length);
+std::string StemOf(const Level& level) {
+  return std::filesystem::path(level.name).filename().string();
 }
 
-void NoFlush(png_structp) {}
+std::string AreaFileName(const std::string& stem, int number, const char* suffix) {
+  return stem + (number == 0 ? "-MAIN" : "-SUB" + std::to_string(number)) + suffix + ".png";
+}
+
+// Writes `bytes` as the file `path`: into a new file beside it first, which takes the
+// name only when it is whole, so that a failure leaves no file and an old one as it was.
+std::string WriteWhole(const std::string& path, const std::string& bytes) {
+  std::string temporary = path + ".XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return path + ": " + std::strerror(errno);
+  int error = WriteFully(fd, bytes.data(), bytes.size());
+  // A picture is for anyone to look at, as a file that the user creates would be.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  if (error == 0 && ::fchmod(fd, 0666 & ~mask) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+  if (error != 0) {
+    ::unlink(temporary.c_str());
+    return path + ": " + std::strerror(error);
+  }
+  return {};
+}
+
+class PngWriter {
+ public:
+  explicit PngWriter(const std::string& folder) : folder_(folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder_, error);
+    if (error) written_.error = folder + ": " + error.message();
+  }
+
+  // Writes `picture` as `name` in the folder, unless an earlier one failed.
+  void Write(const std::string& name, const RowPicture& picture) {
+    if (!written_.error.empty()) return;
+    ThrowIfCtrlBreak();
+    const std::string path = (folder_ / name).string();
+    const std::string bytes = EncodePng(picture);
+    written_.error =
+        bytes.empty() ? path + ": the picture cannot be encoded" : WriteWhole(path, bytes);
+    if (written_.error.empty()) written_.paths.push_back(path);
+  }
+
+  PngsWritten Result() { return std::move(written_); }
+
+ private:
+  std::filesystem::path folder_;
+  PngsWritten written_;
+};
 
 }  // namespace
 
-std::array<uint8_t, 3> KindColor(uint8_t kind) {
-  const KindInfo* info = FindKind(kind);
-  return info ? info->picture_color : std::array<uint8_t, 3>{0, 0, 0};
-}
-
-std::string AreaPng(const AreaGrid& grid) {
-  constexpr int kSide = AreaGrid::kColumns * kPixelsPerCell;
-  // Everything with a destructor comes before the setjmp that libpng's errors return to.
-  std::string png_bytes;
-  std::vector<png_byte> line(static_cast<size_t>(kSide) * 3);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, info ? &info : nullptr);
-    return {};
-  }
-  png_set_write_fn(png, &png_bytes, AppendToString, NoFlush);
-  png_set_IHDR(png, info, kSide, kSide, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int row = 1; row <= AreaGrid::kRows; ++row) {
-    for (int column = 1; column <= AreaGrid::kColumns; ++column) {
-      const std::array<uint8_t, 3> color = KindColor(grid.at(row, column).kind);
-      for (int x = 0; x < kPixelsPerCell; ++x) {
-        std::memcpy(&line[static_cast<size_t>(((column - 1) * kPixelsPerCell + x) * 3)],
-                    color.data(), 3);
-      }
-    }
-    for (int y = 0; y < kPixelsPerCell; ++y) png_write_row(png, line.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return png_bytes;
-}
-
-std::string WriteAreaPngs(const std::string& folder, const Level& level, const Selection& selection,
-                          std::string& error) {
-  const std::string stem = std::filesystem::path(level.name).filename().string();
-  std::vector<std::pair<std::string, const AreaGrid*>> images;
+PngsWritten WriteLevelPngs(const std::string& folder, const Level& level,
+                           const Selection& selection, int scale) {
+  PngWriter writer(folder);
+  const std::string stem = StemOf(level);
   for (const Level::Area& area : level.sub_areas) {
     if (selection.ShowsArea(area.number))
-      images.emplace_back(stem + "-SUB" + std::to_string(area.number) + ".png", &area.grid);
+      writer.Write(AreaFileName(stem, area.number, ""), AreaPicture(area.grid, scale));
   }
   if (level.main_area && selection.ShowsArea(0))
-    images.emplace_back(stem + "-MAIN.png", &level.main_area->grid);
+    writer.Write(AreaFileName(stem, 0, ""), AreaPicture(level.main_area->grid, scale));
+  if (selection.Everything() && (level.main_area || !level.sub_areas.empty()))
+    writer.Write(stem + "-OVERVIEW.png", OverviewPicture(level, stem, scale));
+  return writer.Result();
+}
 
-  std::string written;
-  for (const auto& [name, grid] : images) {
-    const std::string path = (std::filesystem::path(folder) / name).string();
-    const std::string bytes = AreaPng(*grid);
-    errno = 0;  // so that a failure without an errno of its own is not named by an old one
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (bytes.empty() || !out) {
-      error = path + ": " + (errno ? std::strerror(errno) : "cannot be written");
-      return written;
+PngsWritten WriteDiffPngs(const std::string& folder, const Level& old_level, const Level& new_level,
+                          const Selection& selection, int scale) {
+  PngWriter writer(folder);
+  const std::string stem = StemOf(new_level);
+  for (int number : {1, 2, 3, 0}) {
+    const Level::Area* old_area = old_level.FindArea(number);
+    const Level::Area* new_area = new_level.FindArea(number);
+    if (!selection.ShowsArea(number) || !old_area || !new_area) continue;
+    ChangedCells changed;
+    for (int row = 1; row <= AreaGrid::kRows; ++row) {
+      for (int column = 1; column <= AreaGrid::kColumns; ++column) {
+        changed[static_cast<size_t>((row - 1) * AreaGrid::kColumns + column - 1)] =
+            old_area->grid.at(row, column) != new_area->grid.at(row, column);
+      }
     }
-    written += path + "\n";
+    if (changed.any())
+      writer.Write(AreaFileName(stem, number, "-DIFF"),
+                   AreaPicture(new_area->grid, scale, &changed));
   }
-  return written;
+  return writer.Result();
 }
 
 }  // namespace vell

@@ -1,5 +1,6 @@
 #include "view/text_view.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -9,9 +10,17 @@
 namespace vell {
 namespace {
 
+void Colors(Console& console, uint8_t color, uint8_t background) {
+  console.TextColor(color);
+  if (background == kScreenColor) {
+    console.ScreenBackground();
+  } else {
+    console.TextBackground(background);
+  }
+}
+
 void Heading(Console& console, const std::string& text) {
-  console.TextColor(kYellow);
-  console.TextBackground(kBlack);
+  Colors(console, kYellow, kScreenColor);
   console.WriteLine(text);
 }
 
@@ -20,27 +29,42 @@ std::string Padded(std::string text, size_t width) {
   return text;
 }
 
+// Writes `line`, cut at the screen's right edge, and ends it.
+void WriteCut(Console& console, std::string_view line) {
+  console.Write(line.substr(0, static_cast<size_t>(console.width() - console.column() + 1)));
+  // A line that fills the screen's width has ended by wrapping.
+  if (console.column() != 1) console.WriteLine();
+}
+
 void ShowCity(Console& console, const Level::City& city) {
   const CityRecord& record = city.record;
-  console.TextColor(kLightRed);
+  Colors(console, kLightRed, kScreenColor);
   console.WriteLine("\xFE City " + std::to_string(city.number) + ": " + record.CityName());
   for (StoreKind store : kStoreKinds) {
     if (!record.HasStore(store)) continue;
     console.TextColor(kLightBlue);
     console.WriteLine("    " + std::string(StoreTitle(store)) +
                       " Store: " + record.StoreName(store));
-    console.TextColor(kLightGrey);
     const bool value3 = SectionOf(store).has_value3;
+    bool headed = false;
     for (int slot = 1; slot <= static_cast<int>(city_layout::kSlots); ++slot) {
       const std::string name = record.ItemName(store, slot);
       if (name.empty() && record.Value1(store, slot) == 0 && record.Value2(store, slot) == 0 &&
           record.Value3(store, slot) == 0) {
         continue;
       }
+      if (!headed) {
+        console.TextColor(kWhite);
+        console.WriteLine("      #  " + Padded("Item", 40) + "     Value1 Value2" +
+                          (value3 ? " Value3" : ""));
+        headed = true;
+      }
+      console.TextColor(kLightGrey);
+      std::string line = "      " + std::to_string(slot) + "  " + Padded(name, 40);
       char values[64];
       std::snprintf(values, sizeof values, "%11d %6u", record.Value1(store, slot),
                     unsigned{record.Value2(store, slot)});
-      std::string line = "      " + std::to_string(slot) + "  " + Padded(name, 40) + values;
+      line += values;
       if (value3) {
         std::snprintf(values, sizeof values, " %6u", unsigned{record.Value3(store, slot)});
         line += values;
@@ -53,30 +77,56 @@ void ShowCity(Console& console, const Level::City& city) {
   if (record.HasBar()) console.WriteLine("    Bar: " + record.BarName());
 }
 
+// The column rulers: numbers every 10 columns, then ticks ("+" every 5, "|" every 10);
+// below the map the other way round.
+void ShowRulers(Console& console, bool above) {
+  std::string numbers(kMapGutter, ' ');
+  std::string ticks(kMapGutter, ' ');
+  for (int column = 1; column <= AreaGrid::kColumns; ++column) {
+    ticks += column % 10 == 0 ? '|' : column % 5 == 0 ? '+' : '-';
+    if (column % 10 == 0) {
+      const std::string number = std::to_string(column);
+      numbers.resize(kMapGutter + static_cast<size_t>(column) - number.size(), ' ');
+      numbers += number;
+    }
+  }
+  Colors(console, kLightGrey, kScreenColor);
+  WriteCut(console, above ? numbers : ticks);
+  WriteCut(console, above ? ticks : numbers);
+}
+
 void ShowArea(Console& console, const Level::Area& area, AreaKind kind) {
   Heading(console,
           area.number == 0 ? "\xFE Main-Area" : "\xFE Sub-Area " + std::to_string(area.number));
+  ShowRulers(console, /*above=*/true);
+  const int columns = std::min(AreaGrid::kColumns, console.width() - kMapGutter);
   std::string cities;
   for (int row = 1; row <= AreaGrid::kRows; ++row) {
+    char number[8] = "";
+    if (row == 1 || row % 10 == 0) std::snprintf(number, sizeof number, "%3d", row);
+    Colors(console, kLightGrey, kScreenColor);
+    console.Write(std::string_view(Padded(number, kMapGutter))
+                      .substr(0, static_cast<size_t>(std::min(kMapGutter, console.width()))));
     for (int column = 1; column <= AreaGrid::kColumns; ++column) {
       const MapCell cell = area.grid.at(row, column);
-      // A decoded level holds only cells that some glyph gives.
-      const KindInfo& look = *KindOfCell(cell);
-      const unsigned char glyph =
-          look.text_glyph ? look.text_glyph : static_cast<unsigned char>(GlyphForCell(cell, kind));
-      console.TextColor(look.text_color);
-      console.TextBackground(look.text_background);
-      console.Write(std::string_view(reinterpret_cast<const char*>(&glyph), 1));
       if (cell.kind == kCity) {
         cities += "  City " + std::to_string(cell.detail) + " at " + std::to_string(row) + "," +
                   std::to_string(column) + "\r\n";
       }
+      if (column > columns) continue;
+      // A decoded level holds only cells that some glyph gives.
+      const KindInfo& look = *KindOfCell(cell);
+      const unsigned char glyph =
+          look.text_glyph ? look.text_glyph : static_cast<unsigned char>(GlyphForCell(cell, kind));
+      Colors(console, look.text_color, look.text_background);
+      console.Write(std::string_view(reinterpret_cast<const char*>(&glyph), 1));
     }
-    console.TextBackground(kBlack);
+    Colors(console, kLightGrey, kScreenColor);
     // A row of exactly the screen's width has wrapped already.
     if (console.column() != 1) console.WriteLine();
   }
-  console.TextColor(kLightMagenta);
+  ShowRulers(console, /*above=*/false);
+  Colors(console, kLightMagenta, kScreenColor);
   console.Write(cities);
 }
 
@@ -85,19 +135,16 @@ void LegendEntry(Console& console, const std::string& name, char sample, uint8_t
                  uint8_t background) {
   const int length = 3 + static_cast<int>(name.size());
   if (console.column() > 1 && console.column() + length > console.width()) console.WriteLine();
-  console.TextColor(kLightGrey);
-  console.TextBackground(kBlack);
+  Colors(console, kLightGrey, kScreenColor);
   console.Write("  ");
-  console.TextColor(color);
-  console.TextBackground(background);
+  Colors(console, color, background);
   console.Write(std::string_view(&sample, 1));
-  console.TextColor(kLightGrey);
-  console.TextBackground(kBlack);
+  Colors(console, kLightGrey, kScreenColor);
   console.Write(" " + name);
 }
 
 void ShowLegend(Console& console) {
-  console.TextColor(kLightGrey);
+  Colors(console, kLightGrey, kScreenColor);
   console.Write("Legend:");
   for (const KindInfo& look : CellKinds()) {
     LegendEntry(console, std::string(look.name) + " (" + std::to_string(look.kind) + ")",
@@ -112,7 +159,22 @@ void ShowLegend(Console& console) {
   console.WriteLine();
 }
 
+bool ShowsSubAreas(const Selection& selection) {
+  return selection.Everything() || (selection.area && *selection.area != 0);
+}
+
+bool ShowsMainArea(const Selection& selection) {
+  return selection.Everything() || selection.area == 0;
+}
+
 }  // namespace
+
+bool ShowsAnArea(const Level& level, const Selection& selection) {
+  for (const Level::Area& area : level.sub_areas) {
+    if (ShowsSubAreas(selection) && selection.ShowsArea(area.number)) return true;
+  }
+  return level.main_area && ShowsMainArea(selection);
+}
 
 void ShowLevel(Console& console, const Level& level, const Selection& selection) {
   if (selection.Everything() || selection.city) {
@@ -126,7 +188,7 @@ void ShowLevel(Console& console, const Level& level, const Selection& selection)
     }
   }
   bool any_area = false;
-  if (selection.Everything() || (selection.area && *selection.area != 0)) {
+  if (ShowsSubAreas(selection)) {
     Heading(console,
             level.name + ".SUB: " +
                 (level.has_sub_area_file ? std::to_string(level.sub_areas.size()) + " sub-areas"
@@ -137,7 +199,7 @@ void ShowLevel(Console& console, const Level& level, const Selection& selection)
       any_area = true;
     }
   }
-  if (selection.Everything() || selection.area == 0) {
+  if (ShowsMainArea(selection)) {
     Heading(console, level.name + ".MOD: " + (level.main_area ? "the main area" : "none"));
     if (level.main_area) {
       ShowArea(console, *level.main_area, AreaKind::kMainArea);

@@ -7,10 +7,20 @@
 
 namespace vell {
 
-// Shows the selected parts of `level` on the console: each city with its stores, items,
-// bank and bar, and each area as a coloured map of 100 by 100 glyphs with its city
-// digits, followed by a legend of the cell kinds.
+// The columns a map row takes on the screen: its row number, then its 100 cells.
+inline constexpr int kMapGutter = 4;
+inline constexpr int kMapLineWidth = kMapGutter + 100;
+
+// Shows the selected parts of `level` on the console: each city with its stores, a
+// heading over their items' values, bank and bar; each area as a coloured map of 100 by
+// 100 glyphs between column rulers (ticks every column, numbers every 10), with the row
+// number every 10 rows, and the city digits found on it; then a legend of the cell
+// kinds. Land is drawn on the screen's own background. On a screen narrower than
+// kMapLineWidth the map rows and rulers are cut at its right edge.
 void ShowLevel(Console& console, const Level& level, const Selection& selection);
+
+// Whether ShowLevel draws a map for this selection.
+bool ShowsAnArea(const Level& level, const Selection& selection);
 
 }  // namespace vell
 

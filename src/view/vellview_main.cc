@@ -1,12 +1,14 @@
-// vellview: shows what a compiled level holds.
+// vellview: shows what a compiled level holds, and what changed between two versions.
 
-#include <getopt.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
+#include <cstring>
+#include <filesystem>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "runtime/console.h"
 #include "runtime/ctrl_break.h"
@@ -14,35 +16,55 @@
 #include "runtime/stop.h"
 #include "runtime/terminal_renderer.h"
 #include "text/level_name.h"
-#include "text/text.h"
+#include "view/area_picture.h"
+#include "view/color_log_renderer.h"
+#include "view/diff_view.h"
 #include "view/json_view.h"
 #include "view/level.h"
+#include "view/level_diff.h"
+#include "view/listing_view.h"
 #include "view/map_view.h"
 #include "view/png_view.h"
+#include "view/standard_output.h"
 #include "view/text_view.h"
+#include "view/view_options.h"
 
 namespace {
 
+using vell::ViewOptions;
+
 constexpr int kExitBadFile = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitDiffTrouble = 2;
 constexpr int kExitInterrupted = 130;
+// Wider than a map row, so that piped output never cuts one.
+constexpr int kPipeWidth = 120;
 
 constexpr const char* kUsage =
     "Usage: vellview [OPTION]... LEVEL\n"
+    "  or:  vellview [OPTION]... FILE\n"
+    "  or:  vellview --diff [OPTION]... OLD NEW\n"
     "Shows what the compiled level LEVEL holds: LEVEL.CTY, LEVEL.SUB and LEVEL.MOD,\n"
-    "named as vellmake names them (vellview lev1 reads LEV1.CTY ...).\n"
+    "named as vellmake names them (vellview lev1 reads LEV1.CTY ...). A FILE ending in\n"
+    ".CTY, .SUB or .MOD is shown alone, as plain lines for git diff.\n"
     "\n"
-    "  -j, --json       the whole level as one JSON document\n"
-    "  -m, --map        the areas written back as map-source grid blocks\n"
-    "  -p, --png DIR    each area as a PNG image in DIR\n"
-    "  -c, --city N     only city N (0 to 9)\n"
-    "  -a, --area AREA  only AREA: main, 1, 2 or 3\n"
-    "  -h, --help       this help\n"
-    "  -V, --version    the version\n"
+    "  -j, --json          the level as one JSON document\n"
+    "  -m, --map           the level written back as a map source\n"
+    "  -p, --png DIR       each area as a PNG image in DIR, and an overview\n"
+    "  -s, --scale N       pixels a cell in the images, 1 to 32 (4)\n"
+    "  -c, --city N        only city N (0 to 9)\n"
+    "  -a, --area AREA     only AREA: main, 1, 2 or 3\n"
+    "  -d, --diff          what changed from level OLD to level NEW (or file to file)\n"
+    "      --color[=WHEN]  colours: auto (in a terminal, unless NO_COLOR is set),\n"
+    "                      always or never\n"
+    "  -h, --help          this help\n"
+    "  -V, --version       the version\n"
     "\n"
     "Without --json, --map or --png the level is shown as text, in colour in a terminal.\n"
-    "Exit status: 0 when shown, 1 for a level file that vellmake could not have written\n"
-    "or a part that is not there, 2 for a wrong command line, 130 after Ctrl-C.\n";
+    "Exit status: 0 when shown, 1 for a level file that vellmake could not have written,\n"
+    "a part that is not there or a record --map cannot write back, 2 for a wrong command\n"
+    "line, 130 after Ctrl-C. With --diff: 0 when the levels are the same, 1 when they\n"
+    "differ, 2 for trouble.\n";
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "vellview: %s\nTry 'vellview --help' for more information.\n",
@@ -50,21 +72,36 @@ int UsageError(const std::string& message) {
   return kExitUsage;
 }
 
-int Fail(const std::string& message) {
+int Fail(const std::string& message, int exit_code = kExitBadFile) {
   std::fprintf(stderr, "vellview: %s\n", message.c_str());
-  return kExitBadFile;
+  return exit_code;
 }
 
-bool WriteAll(const std::string& text) {
-  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
-         std::fflush(stdout) == 0;
+// Writes `text`; 0, or the failure's exit code after its message.
+int Output(const std::string& text, int exit_code = kExitBadFile) {
+  const std::string problem = vell::WriteToStandardOutput(text);
+  return problem.empty() ? 0 : Fail(problem, exit_code);
 }
 
-int ShowAsText(const vell::Level& level, const vell::Selection& selection) {
+bool WantsColors(ViewOptions::Colors colors, bool terminal) {
+  switch (colors) {
+    case ViewOptions::Colors::kAlways:
+      return true;
+    case ViewOptions::Colors::kNever:
+      return false;
+    case ViewOptions::Colors::kAuto: {
+      const char* no_color = std::getenv("NO_COLOR");
+      return terminal && (no_color == nullptr || *no_color == '\0');
+    }
+  }
+  return false;
+}
+
+int ShowAsText(const vell::Level& level, const ViewOptions& options) {
   auto show = [&](vell::Console& console) {
     try {
       try {
-        vell::ShowLevel(console, level, selection);
+        vell::ShowLevel(console, level, options.selection);
       } catch (const vell::BreakStop&) {
         // Ctrl-C: leave the terminal in its own colours, as after a whole view.
         console.IgnoreCtrlBreak();
@@ -77,124 +114,147 @@ int ShowAsText(const vell::Level& level, const vell::Selection& selection) {
     }
     return 0;
   };
-  if (isatty(STDOUT_FILENO)) {
+  const bool terminal = isatty(STDOUT_FILENO);
+  const bool colors = WantsColors(options.colors, terminal);
+  if (terminal) {
     const int width = vell::TerminalWidth(STDOUT_FILENO);
-    vell::TerminalRenderer renderer(STDOUT_FILENO, width);
+    if (width < vell::kMapLineWidth && vell::ShowsAnArea(level, options.selection)) {
+      std::fprintf(stderr, "vellview: map rows need %d columns; they are cut at %d\n",
+                   vell::kMapLineWidth, width);
+    }
+    vell::TerminalRenderer renderer(STDOUT_FILENO, width, colors);
     vell::Console console(width, vell::TerminalHeight(STDOUT_FILENO), renderer);
     return show(console);
   }
-  // Wider than a map row, so that every row is a line of its own.
+  if (colors) {
+    vell::ColorLogRenderer renderer(STDOUT_FILENO);
+    vell::Console console(kPipeWidth, 25, renderer);
+    return show(console);
+  }
   vell::LogRenderer renderer(STDOUT_FILENO);
-  vell::Console console(120, 25, renderer);
+  vell::Console console(kPipeWidth, 25, renderer);
   return show(console);
+}
+
+// Reads the level or file that `operand` names: a name ending in .CTY, .SUB or .MOD is
+// that one file, anything else a base name. Returns the problem, if any.
+std::string Read(const std::string& operand, vell::Level& level, bool& one_file) {
+  if (const auto file = vell::LevelFileOfName(operand)) {
+    one_file = true;
+    return vell::ReadLevelFile(operand, operand, *file, level);
+  }
+  one_file = false;
+  const vell::BaseName base_name = vell::BaseNameFromArgument(operand, ".");
+  std::string problem = vell::ReadLevel(base_name, level);
+  if (problem.empty() && !level.has_city_file && !level.has_sub_area_file && !level.main_area) {
+    problem = "no level files: " + base_name.Text(".CTY") + ", " + base_name.Text(".SUB") +
+              " and " + base_name.Text(".MOD") + " do not exist";
+  }
+  return problem;
+}
+
+// The selected city or area must be there.
+std::string Missing(const vell::Level& level, const vell::Selection& selection) {
+  if (selection.city && !level.FindCity(*selection.city))
+    return level.name + ".CTY defines no city " + std::to_string(*selection.city);
+  if (selection.area && !level.FindArea(*selection.area)) {
+    return *selection.area == 0
+               ? level.name + ".MOD does not exist"
+               : level.name + ".SUB holds no sub-area " + std::to_string(*selection.area);
+  }
+  return {};
+}
+
+std::string Listed(const std::vector<std::string>& paths) {
+  std::string out;
+  for (const std::string& path : paths) out += path + "\n";
+  return out;
+}
+
+int RunDiff(const ViewOptions& options) {
+  vell::Level old_level;
+  vell::Level new_level;
+  bool old_is_file = false;
+  bool new_is_file = false;
+  const auto old_kind = vell::LevelFileOfName(options.operands[0]);
+  const auto new_kind = vell::LevelFileOfName(options.operands[1]);
+  if (old_kind != new_kind)
+    return UsageError("--diff compares two levels, or two files of one kind");
+  if (std::string problem = Read(options.operands[0], old_level, old_is_file); !problem.empty())
+    return Fail(problem, kExitDiffTrouble);
+  if (std::string problem = Read(options.operands[1], new_level, new_is_file); !problem.empty())
+    return Fail(problem, kExitDiffTrouble);
+
+  const std::vector<vell::LevelChange> changes =
+      vell::DiffLevels(old_level, new_level, options.selection);
+  const std::string stem = std::filesystem::path(new_level.name).filename().string();
+  std::string out = options.output == ViewOptions::Output::kJson
+                        ? vell::DiffJson(changes, stem, old_level.name, new_level.name)
+                        : vell::DiffText(changes, stem);
+  if (options.png_folder) {
+    const vell::PngsWritten images =
+        vell::WriteDiffPngs(*options.png_folder, old_level, new_level, options.selection,
+                            options.scale.value_or(vell::kDefaultScale));
+    if (options.output == ViewOptions::Output::kText) out += Listed(images.paths);
+    if (!images.error.empty()) {
+      if (int failed = Output(out, kExitDiffTrouble)) return failed;
+      return Fail(images.error, kExitDiffTrouble);
+    }
+  }
+  if (int failed = Output(out, kExitDiffTrouble)) return failed;
+  return changes.empty() ? 0 : 1;
+}
+
+int Run(const ViewOptions& options) {
+  if (options.diff) return RunDiff(options);
+  vell::Level level;
+  bool one_file = false;
+  if (std::string problem = Read(options.operands[0], level, one_file); !problem.empty())
+    return Fail(problem);
+  if (std::string problem = Missing(level, options.selection); !problem.empty())
+    return Fail(problem);
+
+  if (options.png_folder) {
+    const vell::PngsWritten images = vell::WriteLevelPngs(
+        *options.png_folder, level, options.selection, options.scale.value_or(vell::kDefaultScale));
+    // The images written are listed, also those before one that failed.
+    if (options.output == ViewOptions::Output::kText || !images.error.empty()) {
+      if (int failed = Output(Listed(images.paths))) return failed;
+    }
+    if (!images.error.empty()) return Fail(images.error);
+    if (images.paths.empty()) return Fail("no area to draw");
+  }
+  switch (options.output) {
+    case ViewOptions::Output::kJson:
+      return Output(vell::LevelJson(level, options.selection));
+    case ViewOptions::Output::kMap: {
+      const vell::MapSourceText source = vell::LevelMapSource(level, options.selection);
+      if (int failed = Output(source.text)) return failed;
+      for (const std::string& problem : source.problems) Fail(problem);
+      return source.problems.empty() ? 0 : kExitBadFile;
+    }
+    case ViewOptions::Output::kText:
+      if (options.png_folder) return 0;
+      return one_file ? Output(vell::LevelListing(level)) : ShowAsText(level, options);
+  }
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   vell::InstallCtrlBreakHandler();
-  enum class Output { kText, kJson, kMap } output = Output::kText;
-  std::optional<std::string> png_folder;
-  vell::Selection selection;
-
-  static const option kOptions[] = {
-      {"json", no_argument, nullptr, 'j'},       {"map", no_argument, nullptr, 'm'},
-      {"png", required_argument, nullptr, 'p'},  {"city", required_argument, nullptr, 'c'},
-      {"area", required_argument, nullptr, 'a'}, {"help", no_argument, nullptr, 'h'},
-      {"version", no_argument, nullptr, 'V'},    {nullptr, 0, nullptr, 0},
-  };
-  opterr = 0;
-  for (int option; (option = getopt_long(argc, argv, "jmp:c:a:hV", kOptions, nullptr)) != -1;) {
-    switch (option) {
-      case 'j':
-      case 'm': {
-        const Output wanted = option == 'j' ? Output::kJson : Output::kMap;
-        if (output != Output::kText && output != wanted)
-          return UsageError("--json and --map exclude each other");
-        output = wanted;
-        break;
-      }
-      case 'p':
-        png_folder = optarg;
-        break;
-      case 'c': {
-        const std::string text = optarg;
-        const int32_t number = vell::ParseInt(text);
-        if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
-            number > 9) {
-          return UsageError("--city wants a city number from 0 to 9, not '" + text + "'");
-        }
-        selection.city = number;
-        break;
-      }
-      case 'a': {
-        const std::string text = vell::UpperCase(optarg);
-        if (text == "MAIN") {
-          selection.area = 0;
-        } else if (text == "1" || text == "2" || text == "3") {
-          selection.area = text[0] - '0';
-        } else {
-          return UsageError("--area wants main, 1, 2 or 3, not '" + std::string(optarg) + "'");
-        }
-        break;
-      }
-      case 'h':
-        std::fputs(kUsage, stdout);
-        return 0;
-      case 'V':
-        std::puts("vellview 1.00");
-        return 0;
-      default:
-        return UsageError(optopt ? std::string("unknown option -") + static_cast<char>(optopt)
-                                 : std::string("unknown option ") + argv[optind - 1]);
-    }
+  ViewOptions options;
+  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (std::string problem = vell::ParseViewOptions(arguments, options); !problem.empty())
+    return UsageError(problem);
+  if (options.help) return Output(kUsage);
+  if (options.version) return Output("vellview 1.00\n");
+  try {
+    return Run(options);
+  } catch (const vell::BreakStop&) {
+    return kExitInterrupted;
+  } catch (const std::bad_alloc&) {
+    return Fail("out of memory", options.diff ? kExitDiffTrouble : kExitBadFile);
   }
-  if (optind != argc - 1)
-    return UsageError(optind == argc ? "which level?" : "one level at a time");
-
-  const vell::BaseName base_name = vell::BaseNameFromArgument(argv[optind], ".");
-  vell::Level level;
-  const std::string problem = vell::ReadLevel(base_name, level);
-  if (!problem.empty()) return Fail(problem);
-  if (!level.has_city_file && !level.has_sub_area_file && !level.main_area) {
-    return Fail("no level files: " + base_name.Text(".CTY") + ", " + base_name.Text(".SUB") +
-                " and " + base_name.Text(".MOD") + " do not exist");
-  }
-  if (selection.city) {
-    bool found = false;
-    for (const vell::Level::City& city : level.cities)
-      found = found || city.number == *selection.city;
-    if (!found)
-      return Fail(base_name.Text(".CTY") + " defines no city " + std::to_string(*selection.city));
-  }
-  if (selection.area) {
-    bool found = *selection.area == 0 ? level.main_area.has_value() : false;
-    for (const vell::Level::Area& area : level.sub_areas)
-      found = found || area.number == *selection.area;
-    if (!found) {
-      return Fail(*selection.area == 0 ? base_name.Text(".MOD") + " does not exist"
-                                       : base_name.Text(".SUB") + " holds no sub-area " +
-                                             std::to_string(*selection.area));
-    }
-  }
-
-  if (png_folder) {
-    std::string error;
-    const std::string written = vell::WriteAreaPngs(*png_folder, level, selection, error);
-    if (!error.empty()) return Fail(error);
-    if (output == Output::kText && !WriteAll(written))
-      return Fail("cannot write to standard output");
-  }
-  switch (output) {
-    case Output::kJson:
-      return WriteAll(vell::LevelJson(level, selection)) ? 0
-                                                         : Fail("cannot write to standard output");
-    case Output::kMap:
-      return WriteAll(vell::LevelMapSource(level, selection))
-                 ? 0
-                 : Fail("cannot write to standard output");
-    case Output::kText:
-      return png_folder ? 0 : ShowAsText(level, selection);
-  }
-  return 0;
 }

@@ -4,12 +4,14 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 
 #include "runtime/virtual_screen.h"
 #include "support/compile_run.h"
 #include "support/example_level.h"
 #include "support/map_text.h"
+#include "support/record_bytes.h"
 #include "support/run_binary.h"
 #include "support/scratch.h"
 #include "view/text_view.h"
@@ -23,6 +25,14 @@ using test::VellviewPath;
 
 LoggedRun View(const ScratchFolder& folder, const std::vector<std::string>& arguments) {
   return test::RunLogged(VellviewPath(), arguments, folder.path());
+}
+
+// vellview with its standard output going to `target` (a file such as /dev/full).
+LoggedRun ViewInto(const ScratchFolder& folder, const std::string& arguments,
+                   const std::string& target) {
+  return test::RunLogged("/bin/sh",
+                         {"-c", "exec '" + VellviewPath() + "' " + arguments + " > " + target},
+                         folder.path());
 }
 
 class VellviewTest : public testing::Test {
@@ -43,6 +53,18 @@ TEST_F(VellviewTest, HelpAndVersion) {
   EXPECT_EQ(version.output, "vellview 1.00\n");
 }
 
+TEST_F(VellviewTest, OutputThatCannotBeWrittenExitsWithOne) {
+  for (const char* arguments : {"--help", "--version", "--json lev1", "--map lev1", "LEV1.CTY"}) {
+    LoggedRun run = ViewInto(folder_, arguments, "/dev/full");
+    EXPECT_EQ(run.exit_code, 1) << arguments;
+    EXPECT_EQ(run.errors, "vellview: cannot write to standard output: No space left on device\n")
+        << arguments;
+  }
+  LoggedRun text = ViewInto(folder_, "lev1", "/dev/full");
+  EXPECT_EQ(text.exit_code, 1);
+  EXPECT_EQ(text.errors, "vellview: cannot write to standard output\n");
+}
+
 TEST_F(VellviewTest, AWrongCommandLineExitsWithTwo) {
   struct Case {
     std::vector<std::string> arguments;
@@ -55,8 +77,15 @@ TEST_F(VellviewTest, AWrongCommandLineExitsWithTwo) {
            Case{{"-q", "lev1"}, "vellview: unknown option -q"},
            Case{{"--city", "12", "lev1"},
                 "vellview: --city wants a city number from 0 to 9, not '12'"},
+           Case{{"--city", "99999999999", "lev1"},
+                "vellview: --city wants a city number from 0 to 9, not '99999999999'"},
            Case{{"--area", "4", "lev1"}, "vellview: --area wants main, 1, 2 or 3, not '4'"},
+           Case{{"--png", "images", "--scale", "64", "lev1"},
+                "vellview: --scale wants a number of pixels from 1 to 32, not '64'"},
            Case{{"--json", "--map", "lev1"}, "vellview: --json and --map exclude each other"},
+           Case{{"--diff", "lev1"}, "vellview: --diff compares two levels: OLD NEW"},
+           Case{{"--diff", "lev1", "LEV1.CTY"},
+                "vellview: --diff compares two levels, or two files of one kind"},
        }) {
     LoggedRun run = View(folder_, c.arguments);
     EXPECT_EQ(run.exit_code, 2) << c.message;
@@ -65,12 +94,48 @@ TEST_F(VellviewTest, AWrongCommandLineExitsWithTwo) {
   }
 }
 
-TEST_F(VellviewTest, ABadFileExitsWithOneAndSaysWhy) {
-  folder_.Write("LEV1.MOD", std::string(20001, '\0'));
-  LoggedRun run = View(folder_, {"lev1"});
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.errors, "vellview: LEV1.MOD: 20001 bytes, not one 20000-byte area\n");
-  EXPECT_EQ(run.output, "");
+TEST_F(VellviewTest, AFileThatCannotBeReadOrIsNoLevelFileExitsWithOneAndSaysWhy) {
+  struct Case {
+    std::string name;
+    std::function<void(const ScratchFolder&)> make;
+    std::string message;
+  };
+  for (const Case& c : {
+           Case{"LEV1.MOD",
+                [](const ScratchFolder& f) { f.Write("LEV1.MOD", std::string(20001, '\0')); },
+                "vellview: LEV1.MOD: 20001 bytes, not one 20000-byte area\n"},
+           Case{"LEV1.SUB", [](const ScratchFolder& f) { f.Write("LEV1.SUB", ""); },
+                "vellview: LEV1.SUB is empty: it holds no record\n"},
+           Case{"LEV1.CTY",
+                [](const ScratchFolder& f) {
+                  std::filesystem::remove(f / "LEV1.CTY");
+                  std::filesystem::create_directory(f / "LEV1.CTY");
+                },
+                "vellview: LEV1.CTY: Is a directory\n"},
+           Case{"LEV1.MOD",
+                [](const ScratchFolder& f) {
+                  std::filesystem::resize_file(f / "LEV1.MOD", uint64_t{3} << 30);
+                },
+                "vellview: LEV1.MOD: 3221225472 bytes, not one 20000-byte area\n"},
+           Case{"LEV1.MOD",
+                [](const ScratchFolder& f) {
+                  std::filesystem::remove(f / "LEV1.MOD");
+                  std::filesystem::create_symlink("/proc/self/mem", f / "LEV1.MOD");
+                },
+                "vellview: LEV1.MOD: Input/output error\n"},
+       }) {
+    ScratchFolder folder;
+    for (const char* name : {"LEV1.CTY", "LEV1.SUB", "LEV1.MOD"})
+      folder.Write(name, folder_.Read(name));
+    c.make(folder);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"lev1"}, std::vector<std::string>{c.name}}) {
+      LoggedRun run = View(folder, arguments);
+      EXPECT_EQ(run.exit_code, 1) << c.message;
+      EXPECT_EQ(run.errors, c.message);
+      EXPECT_EQ(run.output, "");
+    }
+  }
 }
 
 TEST_F(VellviewTest, MissingPartsExitWithOne) {
@@ -87,29 +152,95 @@ TEST_F(VellviewTest, MissingPartsExitWithOne) {
 TEST_F(VellviewTest, ShowsTheLevelAsPlainTextInALog) {
   LoggedRun run = View(folder_, {"lev1"});
   EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.errors, "");
   EXPECT_TRUE(run.output.starts_with("LEV1.CTY: 5 cities\n\u25A0 City 1: Old Harbor\n"))
       << run.output;
   EXPECT_NE(run.output.find("\nLEV1.SUB: 3 sub-areas\n\u25A0 Sub-Area 1\n"), std::string::npos);
   EXPECT_NE(run.output.find("\n  City 4 at 56,51\n"), std::string::npos);
   EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
+  // --color=always puts the colours into a pipe too, as lines with colours and nothing
+  // else: no carriage return, no cursor move, no erasing.
+  LoggedRun colored = View(folder_, {"--color=always", "--area", "1", "lev1"});
+  EXPECT_EQ(colored.exit_code, 0);
+  EXPECT_TRUE(colored.output.starts_with("\x1b[0;93mLEV1.SUB: 3 sub-areas\x1b[0m\n"))
+      << colored.output.substr(0, 100);
+  EXPECT_EQ(colored.output.find('\r'), std::string::npos);
+  EXPECT_FALSE(std::regex_search(colored.output, std::regex("\x1b\\[[0-9;]*[^0-9;m]")));
 }
 
-TEST_F(VellviewTest, TheMapWrittenBackCompilesToTheSameAreaFiles) {
+TEST_F(VellviewTest, OneFileAloneIsShownAsLines) {
+  LoggedRun run = View(folder_, {"LEV1.CTY"});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_TRUE(
+      run.output.starts_with("City file: 6 records, 5 cities\n"
+                             "City 1 CityName: \"Old Harbor\"\n"
+                             "City 1 ArmorStore StoreName: \"The Iron Shield\"\n"))
+      << run.output;
+  LoggedRun main = View(folder_, {"./LEV1.MOD"});
+  EXPECT_EQ(main.exit_code, 0);
+  EXPECT_TRUE(main.output.starts_with("Main-area file: the main area\nMain-Area row   1: "));
+}
+
+TEST_F(VellviewTest, TheWholeLevelWrittenBackCompilesToTheSameFiles) {
   LoggedRun map = View(folder_, {"--map", "lev1"});
   ASSERT_EQ(map.exit_code, 0);
+  EXPECT_EQ(map.errors, "");
+  EXPECT_TRUE(map.output.starts_with("DEFCITY 1\r\nNAME\r\nOld Harbor\r\n"));
   ScratchFolder again;
   again.Write("LEV1.MAP", map.output);
   ASSERT_EQ(test::RunLogged({"lev1"}, again.path()).exit_code, 0);
-  EXPECT_EQ(again.Read("LEV1.SUB"), folder_.Read("LEV1.SUB"));
-  EXPECT_EQ(again.Read("LEV1.MOD"), folder_.Read("LEV1.MOD"));
+  for (const char* name : {"LEV1.CTY", "LEV1.SUB", "LEV1.MOD"})
+    EXPECT_EQ(again.Read(name), folder_.Read(name)) << name;
 }
 
-TEST_F(VellviewTest, WritesPngsAndNamesThem) {
-  std::filesystem::create_directory(folder_ / "images");
-  LoggedRun run = View(folder_, {"--png", "images", "--area", "main", "lev1"});
+TEST_F(VellviewTest, ARecordNoMapSourceGivesIsNamedAndLeftOut) {
+  // An underscore in city 1's first armor item, which an item line would make a blank.
+  std::string cities = folder_.Read("LEV1.CTY");
+  cities[1899 + test::city_offsets::kArmor.ItemName(1) + 1] = '_';
+  folder_.Write("LEV1.CTY", cities);
+  LoggedRun map = View(folder_, {"--map", "lev1"});
+  EXPECT_EQ(map.exit_code, 1);
+  EXPECT_EQ(map.errors,
+            "vellview: LEV1.CTY: city 1: ArmorStore ItemName 1 holds \"_\", which an item line "
+            "writes for a blank, so no map source gives it; it is left out\n");
+  EXPECT_EQ(map.output.find("DEFCITY 1\r\n"), std::string::npos);
+  // The rest compiles; over the old files it leaves city 1 as it was.
+  folder_.Write("LEV1.MAP", map.output);
+  ASSERT_EQ(test::RunLogged({"lev1"}, folder_.path()).exit_code, 0);
+  EXPECT_EQ(folder_.Read("LEV1.CTY"), cities);
+}
+
+TEST_F(VellviewTest, WritesPngsIntoAFolderItMakesAndNamesThem) {
+  LoggedRun run = View(folder_, {"--png", "images/new", "--scale", "2", "lev1"});
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.output, "images/LEV1-MAIN.png\n");
-  EXPECT_EQ(folder_.Read("images/LEV1-MAIN.png").substr(1, 3), "PNG");
+  EXPECT_EQ(run.output,
+            "images/new/LEV1-SUB1.png\nimages/new/LEV1-SUB2.png\nimages/new/LEV1-SUB3.png\n"
+            "images/new/LEV1-MAIN.png\nimages/new/LEV1-OVERVIEW.png\n");
+  EXPECT_EQ(folder_.Read("images/new/LEV1-MAIN.png").substr(1, 3), "PNG");
+  // 200 by 200 pixels, as the header says.
+  EXPECT_EQ(folder_.Read("images/new/LEV1-MAIN.png").substr(16, 8),
+            std::string("\0\0\0\xC8\0\0\0\xC8", 8));
+}
+
+TEST_F(VellviewTest, ALevelWithoutAreasHasNothingToDraw) {
+  std::filesystem::remove(folder_ / "LEV1.SUB");
+  std::filesystem::remove(folder_ / "LEV1.MOD");
+  LoggedRun run = View(folder_, {"--png", "images", "lev1"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.errors, "vellview: no area to draw\n");
+}
+
+TEST_F(VellviewTest, AFailedPngLeavesNoFileAndTheImagesBeforeItAreListed) {
+  std::filesystem::create_directories(folder_ / "images/LEV1-SUB3.png");
+  LoggedRun run = View(folder_, {"--png", "images", "lev1"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.output, "images/LEV1-SUB1.png\nimages/LEV1-SUB2.png\n");
+  EXPECT_EQ(run.errors, "vellview: images/LEV1-SUB3.png: Is a directory\n");
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder_ / "images"))
+    ++files;
+  EXPECT_EQ(files, 3);
 }
 
 TEST_F(VellviewTest, TheJsonDocumentIsOneDocument) {
@@ -141,18 +272,6 @@ TEST_F(VellviewTest, ASubAreaTheFileDoesNotHoldIsNamed) {
   LoggedRun main = View(folder, {"--area", "main", "lev1"});
   EXPECT_EQ(main.exit_code, 1);
   EXPECT_EQ(main.errors, "vellview: LEV1.MOD does not exist\n");
-}
-
-TEST_F(VellviewTest, InATerminalItEndsOnTheScreenItsModelHolds) {
-  test::TerminalRun terminal =
-      test::RunInTerminal({"--area", "3", "lev1"}, folder_.path(), 120, 40, {}, VellviewPath());
-  EXPECT_EQ(terminal.exit_code, 0);
-  VirtualScreen model(120, 40);
-  Level level;
-  ASSERT_EQ(ReadLevel(BaseName("LEV1", folder_.path()), level), "");
-  ShowLevel(model.console(), level, Selection{std::nullopt, 3});
-  EXPECT_EQ(test::Difference(test::SnapshotOf(model.console()), terminal.screen), "");
-  EXPECT_NE(terminal.screen.Text().find("\n  City 5 at 56,51\nLegend:"), std::string::npos);
 }
 
 }  // namespace

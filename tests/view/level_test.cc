@@ -1,10 +1,16 @@
 #include "view/level.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
+#include "runtime/ctrl_break.h"
+#include "runtime/stop.h"
 #include "support/map_text.h"
+#include "support/scratch.h"
 
 namespace vell {
 namespace {
@@ -139,6 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
                 std::string(80000, '\0'),
                 {},
                 "LEV1.SUB: 80000 bytes is not up to three whole 20000-byte sub-area records"},
+        BadCase{"NoCityRecord", std::string(), {}, {}, "LEV1.CTY is empty: it holds no record"},
+        BadCase{"NoSubAreaRecord", {}, std::string(), {}, "LEV1.SUB is empty: it holds no record"},
+        BadCase{"NoMainArea", {}, {}, std::string(), "LEV1.MOD is empty: it holds no record"},
         BadCase{"MainLength",
                 {},
                 {},
@@ -167,6 +176,65 @@ INSTANTIATE_TEST_SUITE_P(
                 GridWithCell(2, 3, 6, 0),
                 "LEV1.MOD: cell (2,3) holds Kind 6, Detail 0, which no map source gives"}),
     [](const testing::TestParamInfo<BadCase>& info) { return info.param.name; });
+
+// Reading the files: what cannot be read is named with the system's message, and a file's
+// length is looked at before any of its bytes.
+class ReadLevelTest : public testing::Test {
+ protected:
+  std::string Read() {
+    Level level;
+    return ReadLevel(BaseName("LEV1", folder_.path()), level);
+  }
+  test::ScratchFolder folder_;
+};
+
+TEST_F(ReadLevelTest, AFileTooLongForALevelIsNamedWithoutBeingRead) {
+  // Two gigabytes that take no room on the disk: reading them would take seconds.
+  folder_.Write("LEV1.MOD", "");
+  std::filesystem::resize_file(folder_ / "LEV1.MOD", uint64_t{2} << 30);
+  EXPECT_EQ(Read(), "LEV1.MOD: 2147483648 bytes, not one 20000-byte area");
+  std::filesystem::remove(folder_ / "LEV1.MOD");
+  folder_.Write("LEV1.CTY", std::string(11 * 1899, '\0'));
+  EXPECT_EQ(Read(), "LEV1.CTY: 11 city records, but cities are 0 to 9");
+}
+
+TEST_F(ReadLevelTest, AFolderInTheFilesPlaceIsNamed) {
+  std::filesystem::create_directory(folder_ / "LEV1.CTY");
+  EXPECT_EQ(Read(), "LEV1.CTY: Is a directory");
+}
+
+TEST_F(ReadLevelTest, AFifoIsNoLevelFileAndIsNotWaitedFor) {
+  ASSERT_EQ(mkfifo((folder_ / "LEV1.SUB").c_str(), 0600), 0);
+  EXPECT_EQ(Read(), "LEV1.SUB: not a regular file");
+}
+
+TEST_F(ReadLevelTest, AReadThatFailsIsNamedWithTheSystemsMessage) {
+  // The process's own memory, read from address 0: a file whose every read fails.
+  std::filesystem::create_symlink("/proc/self/mem", folder_ / "LEV1.MOD");
+  EXPECT_EQ(Read(), "LEV1.MOD: Input/output error");
+}
+
+TEST_F(ReadLevelTest, CtrlCStopsTheReading) {
+  folder_.Write("LEV1.CTY", std::string(1899, '\0'));
+  RequestCtrlBreak();
+  EXPECT_THROW(Read(), BreakStop);
+  EXPECT_EQ(Read(), "");
+}
+
+TEST_F(ReadLevelTest, OneFileAlone) {
+  folder_.Write("lev1.sub", GrassGrid());
+  Level level;
+  EXPECT_EQ(ReadLevelFile((folder_ / "lev1.sub").string(), "lev1.sub", LevelFile::kSubAreas, level),
+            "");
+  EXPECT_EQ(level.name, "lev1");
+  ASSERT_EQ(level.sub_areas.size(), 1u);
+  EXPECT_FALSE(level.has_city_file);
+  EXPECT_EQ(ReadLevelFile((folder_ / "LEV2.CTY").string(), "LEV2.CTY", LevelFile::kCities, level),
+            "LEV2.CTY: No such file or directory");
+  EXPECT_EQ(LevelFileOfName("a/lev1.Sub"), LevelFile::kSubAreas);
+  EXPECT_EQ(LevelFileOfName("LEV1.MAP"), std::nullopt);
+  EXPECT_EQ(LevelFileOfName("CTY"), std::nullopt);
+}
 
 }  // namespace
 }  // namespace vell

@@ -49,39 +49,67 @@ class TextViewTest : public testing::Test {
 TEST_F(TextViewTest, ShowsEachCityWithItsStoresBankAndBar) {
   Show({});
   EXPECT_EQ(screen_.RowText(1), "LEV1.CTY: 5 cities");
+  EXPECT_EQ(screen_.console().At(1, 1).attr, (Attr{kYellow, kScreenColor, false}));
   EXPECT_EQ(screen_.RowText(2), "\u25A0 City 1: Old Harbor");
   EXPECT_EQ(screen_.console().At(1, 2).attr.color, kLightRed);
   EXPECT_EQ(screen_.RowText(3), "    Armor Store: The Iron Shield");
-  EXPECT_EQ(screen_.RowText(4),
+  // A heading over the values, in white.
+  EXPECT_EQ(screen_.RowText(4), "      #  Item" + std::string(36, ' ') + "     Value1 Value2");
+  EXPECT_EQ(screen_.console().At(7, 4).attr.color, kWhite);
+  EXPECT_EQ(screen_.RowText(5),
             "      1  Leather Armor" + std::string(27, ' ') + "         40      2");
+  EXPECT_EQ(screen_.console().At(7, 5).attr.color, kLightGrey);
   const int riverford = RowOf(screen_, "\u25A0 City 2: Riverford Keep");
   ASSERT_GT(riverford, 0);
   EXPECT_EQ(screen_.RowText(riverford + 2),
+            "      #  Item" + std::string(36, ' ') + "     Value1 Value2 Value3");
+  EXPECT_EQ(screen_.RowText(riverford + 3),
             "      1  Cure Light Wounds" + std::string(23, ' ') + "         20      1      5");
   EXPECT_EQ(screen_.RowText(riverford - 2), "    Bank");
   EXPECT_EQ(screen_.RowText(riverford - 1), "    Bar: The Salty Dog");
   const int ashenvale = RowOf(screen_, "\u25A0 City 3: Ashenvale");
   ASSERT_GT(ashenvale, 0);
-  EXPECT_EQ(screen_.RowText(ashenvale + 3),
+  EXPECT_EQ(screen_.RowText(ashenvale + 4),
             "      2  Camel" + std::string(35, ' ') + "        350      1  65535");
   EXPECT_EQ(RowOf(screen_, "    Bar: The Prancing Pony"), ashenvale - 1);  // city 2's, not city 3's
 }
 
-TEST_F(TextViewTest, ShowsEachAreaAsAColouredMapWithItsCities) {
+// The rulers above a map, as a person reads them: numbers every 10 columns, their last
+// digit over their column, and ticks.
+const std::string kNumbers =
+    "            10        20        30        40        50        60        70        80"
+    "        90       100";
+const std::string kTicks = "    " + [] {
+  std::string ticks;
+  for (int i = 0; i < 10; ++i) ticks += "----+----|";
+  return ticks;
+}();
+
+TEST_F(TextViewTest, ShowsEachAreaAsAColouredMapBetweenRulers) {
   Show(Selection{std::nullopt, 0});
   EXPECT_EQ(screen_.RowText(1), "LEV1.MOD: the main area");
   EXPECT_EQ(screen_.RowText(2), "\u25A0 Main-Area");
-  const int first = 3;
-  const Cell water = screen_.console().At(1, first);
+  EXPECT_EQ(screen_.RowText(3), kNumbers);
+  EXPECT_EQ(screen_.RowText(4), kTicks);
+  const int first = 5;  // map row 1; the map's column c is screen column 4 + c
+  EXPECT_EQ(screen_.RowText(first).substr(0, 4), "  1 ");
+  EXPECT_EQ(screen_.RowText(first + 1).substr(0, 4), "    ");
+  EXPECT_EQ(screen_.RowText(first + 9).substr(0, 4), " 10 ");
+  EXPECT_EQ(screen_.RowText(first + 99).substr(0, 4), "100 ");
+  const Cell water = screen_.console().At(4 + 1, first);
   EXPECT_EQ(water.glyph, 0xF7);
   EXPECT_EQ(water.attr, (Attr{kLightCyan, kBlue, false}));
-  const Cell city = screen_.console().At(31, first + 50);  // city 1 at 51,31
+  // Grass on the screen's own background.
+  EXPECT_EQ(screen_.console().At(4 + 100, first).attr, (Attr{kGreen, kScreenColor, false}));
+  const Cell city = screen_.console().At(4 + 31, first + 50);  // city 1 at 51,31
   EXPECT_EQ(city.glyph, '1');
-  EXPECT_EQ(city.attr, (Attr{kWhite, 4, false}));
-  EXPECT_EQ(screen_.console().At(61, first + 20).glyph, 'A');
-  EXPECT_EQ(screen_.RowText(first + 100), "  City 2 at 36,78");
-  EXPECT_EQ(screen_.RowText(first + 102), "  City 3 at 86,86");
-  EXPECT_EQ(screen_.RowText(first + 103).substr(0, 7), "Legend:");
+  EXPECT_EQ(city.attr, (Attr{kWhite, kRed, false}));
+  EXPECT_EQ(screen_.console().At(4 + 61, first + 20).glyph, 'A');
+  EXPECT_EQ(screen_.RowText(first + 100), kTicks);
+  EXPECT_EQ(screen_.RowText(first + 101), kNumbers);
+  EXPECT_EQ(screen_.RowText(first + 102), "  City 2 at 36,78");
+  EXPECT_EQ(screen_.RowText(first + 104), "  City 3 at 86,86");
+  EXPECT_EQ(screen_.RowText(first + 105).substr(0, 7), "Legend:");
   EXPECT_EQ(RowOf(screen_, "LEV1.CTY: 5 cities"), 0);
 }
 
@@ -89,8 +117,30 @@ TEST_F(TextViewTest, TreasureShowsInASubArea) {
   Show(Selection{std::nullopt, 1});
   EXPECT_EQ(screen_.RowText(2), "\u25A0 Sub-Area 1");
   // Row 46, column 46 of sub-area 1 holds "$".
-  EXPECT_EQ(screen_.console().At(46, 2 + 46).glyph, '$');
-  EXPECT_EQ(screen_.console().At(46, 2 + 46).attr.color, kYellow);
+  const Cell treasure = screen_.console().At(4 + 46, 4 + 46);
+  EXPECT_EQ(treasure.glyph, '$');
+  EXPECT_EQ(treasure.attr.color, kYellow);
+}
+
+TEST(TextViewWidthTest, OnANarrowScreenMapRowsAreCutNotWrapped) {
+  test::ScratchFolder folder;
+  const Level level = test::CompiledExample(folder);
+  VirtualScreen screen(60, 200);
+  ShowLevel(screen.console(), level, Selection{std::nullopt, 0});
+  EXPECT_EQ(screen.RowText(3), kNumbers.substr(0, 54));
+  EXPECT_EQ(screen.RowText(4), kTicks.substr(0, 60));
+  // Row 1 and row 2 of the map on consecutive screen rows, each its first 56 cells.
+  EXPECT_EQ(
+      screen.RowText(5), "  1 \u2248\u2248\u2248\u2248\u2248\u2248\u2248\u2248\u2248" + [] {
+        std::string grass;
+        for (int i = 0; i < 47; ++i) grass += "\u00B7";
+        return grass;
+      }());
+  EXPECT_EQ(screen.console().At(60, 5).glyph, 0xFA);
+  EXPECT_EQ(screen.RowText(6).substr(0, 4), "    ");
+  EXPECT_EQ(screen.RowText(14).substr(0, 4), " 10 ");
+  EXPECT_EQ(screen.RowText(105), kTicks.substr(0, 60));
+  EXPECT_EQ(screen.RowText(107), "  City 2 at 36,78");
 }
 
 // How each cell kind is drawn, written out apart from the code: the glyph (code page 437
@@ -107,18 +157,18 @@ struct ExpectedLook {
 
 const ExpectedLook kExpectedLooks[] = {
     {{1, 0}, 'W', 0xF7, kLightCyan, kBlue, "\u2248 water (1)"},
-    {{2, 0}, 'G', 0xFA, kGreen, kBlack, "\u00B7 grass (2)"},
-    {{3, 0}, 'M', 0x1E, kLightGrey, kBlack, "\u25B2 mountain (3)"},
+    {{2, 0}, 'G', 0xFA, kGreen, kScreenColor, "\u00B7 grass (2)"},
+    {{3, 0}, 'M', 0x1E, kLightGrey, kScreenColor, "\u25B2 mountain (3)"},
     {{4, 0}, 'D', 0xB0, kYellow, kBrown, "\u2591 desert (4)"},
-    {{5, 0}, 'F', 0x05, kLightGreen, kBlack, "\u2663 forest (5)"},
+    {{5, 0}, 'F', 0x05, kLightGreen, kScreenColor, "\u2663 forest (5)"},
     {{6, 7}, '7', '7', kWhite, kRed, "1 city (6)"},
-    {{7, 0}, '#', 0xDB, kDarkGrey, kBlack, "\u2588 wall (7)"},
+    {{7, 0}, '#', 0xDB, kDarkGrey, kScreenColor, "\u2588 wall (7)"},
     {{8, 2}, 'B', 'B', kYellow, kMagenta, "A entrance (8)"},
-    {{9, 0}, '<', '<', kLightMagenta, kBlack, "< exit (9)"},
-    {{10, 5}, '@', '@', kLightRed, kBlack, "X special (10)"},
-    {{15, 0}, ')', ')', kLightCyan, kBlack, ") kind 15 (15)"},
-    {{16, 0}, '(', '(', kLightCyan, kBlack, "( kind 16 (16)"},
-    {{2, 3}, '$', '$', kYellow, kBlack, "$ treasure (2, 3)"},
+    {{9, 0}, '<', '<', kLightMagenta, kScreenColor, "< exit (9)"},
+    {{10, 5}, '@', '@', kLightRed, kScreenColor, "X special (10)"},
+    {{15, 0}, ')', ')', kLightCyan, kScreenColor, ") kind 15 (15)"},
+    {{16, 0}, '(', '(', kLightCyan, kScreenColor, "( kind 16 (16)"},
+    {{2, 3}, '$', '$', kYellow, kScreenColor, "$ treasure (2, 3)"},
 };
 
 // Every kind in a sub-area and in the main area, one cell each in row 1, and the legend.
@@ -140,13 +190,14 @@ TEST(TextViewLookTest, EachKindHasItsGlyphColoursAndLegendEntry) {
   }
   VirtualScreen screen(120, 300);
   ShowLevel(screen.console(), level, Selection{});
-  const int sub_row = RowOf(screen, "\u25A0 Sub-Area 1") + 1;
-  const int main_row = RowOf(screen, "\u25A0 Main-Area") + 1;
-  ASSERT_GT(sub_row, 1);
-  ASSERT_GT(main_row, 1);
+  // The first map row, under the heading and the two rulers.
+  const int sub_row = RowOf(screen, "\u25A0 Sub-Area 1") + 3;
+  const int main_row = RowOf(screen, "\u25A0 Main-Area") + 3;
+  ASSERT_GT(sub_row, 3);
+  ASSERT_GT(main_row, 3);
   for (size_t i = 0; i < std::size(kExpectedLooks); ++i) {
     const ExpectedLook& look = kExpectedLooks[i];
-    const int column = static_cast<int>(i) + 1;
+    const int column = 4 + static_cast<int>(i) + 1;  // after the row numbers
     for (int row : {sub_row, main_row}) {
       if (row == sub_row && look.cell.kind == 8) continue;
       if (row == main_row && (look.cell.kind == 9 || look.cell == MapCell{2, 3})) continue;
@@ -171,7 +222,8 @@ TEST(TextViewLookTest, EachKindHasItsGlyphColoursAndLegendEntry) {
     ASSERT_GT(found, 0) << look.legend;
     EXPECT_EQ(screen.console().At(found + 2, row).attr, (Attr{look.color, look.background, false}))
         << look.legend;
-    EXPECT_EQ(screen.console().At(found + 4, row).attr.color, kLightGrey) << look.legend;
+    EXPECT_EQ(screen.console().At(found + 4, row).attr, (Attr{kLightGrey, kScreenColor, false}))
+        << look.legend;
     column = found + 1;
   }
 }

@@ -1,0 +1,88 @@
+#include "view/file_bytes.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "runtime/ctrl_break.h"
+
+namespace vell {
+namespace {
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+FileBytes ReadFileBytes(const std::string& path, uint64_t limit) {
+  FileBytes file;
+  ThrowIfCtrlBreak();
+  // Without O_NONBLOCK a FIFO in the level's place would hold the open until a writer came.
+  const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0) {
+    if (errno == ENOENT) return file;
+    file.exists = true;
+    file.error = std::strerror(errno);
+    return file;
+  }
+  file.exists = true;
+  struct stat status = {};
+  if (::fstat(fd.get(), &status) != 0) {
+    file.error = std::strerror(errno);
+    return file;
+  }
+  if (S_ISDIR(status.st_mode)) {
+    file.error = std::strerror(EISDIR);
+    return file;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    file.error = "not a regular file";
+    return file;
+  }
+  file.size = static_cast<uint64_t>(status.st_size);
+  if (file.size > limit) return file;
+
+  // The length told may be wrong (a file that grows, or a /proc file that tells 0): one
+  // byte more than the limit is read, so that a longer file is seen as such.
+  file.bytes.resize(static_cast<size_t>(limit) + 1);
+  size_t have = 0;
+  while (have < file.bytes.size()) {
+    const ssize_t n = ::read(fd.get(), file.bytes.data() + have, file.bytes.size() - have);
+    if (n < 0 && errno == EINTR) {
+      ThrowIfCtrlBreak();
+      continue;
+    }
+    if (n < 0) {
+      file.error = std::strerror(errno);
+      file.bytes.clear();
+      return file;
+    }
+    if (n == 0) break;
+    have += static_cast<size_t>(n);
+    ThrowIfCtrlBreak();
+  }
+  file.bytes.resize(have);
+  file.size = have;
+  if (have > limit) {
+    file.bytes.clear();
+    if (::fstat(fd.get(), &status) == 0 && static_cast<uint64_t>(status.st_size) > have)
+      file.size = static_cast<uint64_t>(status.st_size);
+  }
+  return file;
+}
+
+}  // namespace vell

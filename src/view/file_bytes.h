@@ -1,0 +1,25 @@
+#ifndef VELL_VIEW_FILE_BYTES_H_
+#define VELL_VIEW_FILE_BYTES_H_
+
+#include <cstdint>
+#include <string>
+
+namespace vell {
+
+// What reading one level file found.
+struct FileBytes {
+  bool exists = false;
+  uint64_t size = 0;  // the file's length
+  std::string bytes;  // all of it; left empty for a file longer than the limit
+  std::string error;  // the system's message for a file that cannot be read
+};
+
+// Reads the file at `path`, but only a regular file of at most `limit` bytes: the length
+// of a longer one is told without a byte of it being read, so no file can take more
+// memory than a level file. No file of that name is no error. A pending Ctrl-C, and one
+// that interrupts a read, throws BreakStop.
+FileBytes ReadFileBytes(const std::string& path, uint64_t limit);
+
+}  // namespace vell
+
+#endif  // VELL_VIEW_FILE_BYTES_H_

@@ -1,0 +1,143 @@
+#include "view/view_options.h"
+
+#include <charconv>
+
+#include "text/text.h"
+#include "view/area_picture.h"
+
+namespace vell {
+namespace {
+
+// `text` as a whole number from `lowest` to `highest`, written in decimal digits only.
+std::optional<int> Number(const std::string& text, int lowest, int highest) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < lowest ||
+      value > highest) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+struct Option {
+  const char* name;  // "--json"
+  char letter;       // 'j'; 0 for none
+  bool takes_value;
+};
+
+constexpr Option kOptions[] = {
+    {"--json", 'j', false},    {"--map", 'm', false},  {"--png", 'p', true},
+    {"--city", 'c', true},     {"--area", 'a', true},  {"--scale", 's', true},
+    {"--color", 0, false},     {"--diff", 'd', false}, {"--help", 'h', false},
+    {"--version", 'V', false},
+};
+
+std::string Apply(const Option& option, const std::optional<std::string>& value,
+                  ViewOptions& options) {
+  const std::string name = option.name;
+  if (name == "--json" || name == "--map") {
+    const auto wanted = name == "--json" ? ViewOptions::Output::kJson : ViewOptions::Output::kMap;
+    if (options.output != ViewOptions::Output::kText && options.output != wanted)
+      return "--json and --map exclude each other";
+    options.output = wanted;
+  } else if (name == "--png") {
+    options.png_folder = *value;
+  } else if (name == "--city") {
+    const std::optional<int> number = Number(*value, 0, 9);
+    if (!number) return "--city wants a city number from 0 to 9, not '" + *value + "'";
+    options.selection.city = *number;
+  } else if (name == "--area") {
+    const std::string area = UpperCase(*value);
+    if (area == "MAIN") {
+      options.selection.area = 0;
+    } else if (area == "1" || area == "2" || area == "3") {
+      options.selection.area = area[0] - '0';
+    } else {
+      return "--area wants main, 1, 2 or 3, not '" + *value + "'";
+    }
+  } else if (name == "--scale") {
+    options.scale = Number(*value, 1, kLargestScale);
+    if (!options.scale) {
+      return "--scale wants a number of pixels from 1 to " + std::to_string(kLargestScale) +
+             ", not '" + *value + "'";
+    }
+  } else if (name == "--color") {
+    // As elsewhere, --color alone asks for colours.
+    const std::string when = value.value_or("always");
+    if (when == "auto") {
+      options.colors = ViewOptions::Colors::kAuto;
+    } else if (when == "always") {
+      options.colors = ViewOptions::Colors::kAlways;
+    } else if (when == "never") {
+      options.colors = ViewOptions::Colors::kNever;
+    } else {
+      return "--color wants auto, always or never, not '" + when + "'";
+    }
+  } else if (name == "--diff") {
+    options.diff = true;
+  } else if (name == "--help") {
+    options.help = true;
+  } else if (name == "--version") {
+    options.version = true;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string ParseViewOptions(const std::vector<std::string>& arguments, ViewOptions& options) {
+  bool options_end = false;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (options_end || argument.size() < 2 || argument[0] != '-') {
+      options.operands.push_back(argument);
+      continue;
+    }
+    if (argument == "--") {
+      options_end = true;
+      continue;
+    }
+    const Option* option = nullptr;
+    std::optional<std::string> value;
+    if (argument[1] == '-') {
+      const size_t equals = argument.find('=');
+      const std::string name = argument.substr(0, equals);
+      for (const Option& candidate : kOptions) {
+        if (name == candidate.name) option = &candidate;
+      }
+      if (!option) return "unknown option " + name;
+      if (equals != std::string::npos) {
+        if (!option->takes_value && name != "--color") return name + " takes no value";
+        value = argument.substr(equals + 1);
+      }
+    } else {
+      for (const Option& candidate : kOptions) {
+        if (candidate.letter && argument[1] == candidate.letter) option = &candidate;
+      }
+      if (!option) return std::string("unknown option -") + argument[1];
+      if (argument.size() > 2) {
+        if (!option->takes_value) return std::string("-") + argument[1] + " takes no value";
+        value = argument.substr(2);
+      }
+    }
+    if (option->takes_value && !value) {
+      if (i + 1 == arguments.size()) return std::string(option->name) + " wants a value";
+      value = arguments[++i];
+    }
+    if (std::string problem = Apply(*option, value, options); !problem.empty()) return problem;
+  }
+  if (options.help || options.version) return {};
+  if (options.diff) {
+    if (options.output == ViewOptions::Output::kMap) return "--diff and --map exclude each other";
+    if (options.operands.size() != 2) return "--diff compares two levels: OLD NEW";
+  } else if (options.operands.size() != 1) {
+    return options.operands.empty() ? "which level?" : "one level at a time";
+  }
+  if (options.scale && !options.png_folder) return "--scale goes with --png";
+  return {};
+}
+
+}  // namespace vell
