@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <variant>
 #include <vector>
@@ -31,16 +32,23 @@ int Print(const char* text) {
   return std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
 }
 
+// Colours as asked for: always, never, or (auto) unless NO_COLOR is set.
+bool WantsColors(vell::ColorChoice choice) {
+  if (choice != vell::ColorChoice::kAuto) return choice == vell::ColorChoice::kAlways;
+  const char* no_color = std::getenv("NO_COLOR");
+  return no_color == nullptr || *no_color == '\0';
+}
+
 int Compile(const vell::VellmakeOptions& options) {
-  const bool terminal = isatty(STDOUT_FILENO) != 0;
-  if (terminal || options.color == vell::ColorChoice::kAlways) {
-    const int width = terminal ? vell::TerminalWidth(STDOUT_FILENO) : 80;
-    const int height = terminal ? vell::TerminalHeight(STDOUT_FILENO) : 25;
-    vell::TerminalRenderer renderer(STDOUT_FILENO, width);
-    vell::Console console(width, height, renderer);
+  const bool colors = WantsColors(options.color);
+  if (isatty(STDOUT_FILENO)) {
+    const int width = vell::TerminalWidth(STDOUT_FILENO);
+    vell::TerminalRenderer renderer(STDOUT_FILENO, width, colors);
+    vell::Console console(width, vell::TerminalHeight(STDOUT_FILENO), renderer);
     return vell::RunCompile(options.levels, console, ".");
   }
-  vell::LogRenderer renderer(STDOUT_FILENO);
+  // Into a pipe or a file: a log, in colour only when asked for by name.
+  vell::LogRenderer renderer(STDOUT_FILENO, options.color == vell::ColorChoice::kAlways);
   vell::Console console(80, 25, renderer);
   return vell::RunCompile(options.levels, console, ".");
 }

@@ -6,14 +6,19 @@
 
 namespace vell {
 
-// Shows the console as a plain UTF-8 log, for output that is not a terminal: each screen
-// line as it stands when the cursor leaves it, without trailing blanks, colours or escape
-// sequences, written as soon as it is complete (a reader of the log sees it at once, and a
-// failing output stops the run at that line). Rows joined by wrapping make one log line.
-// Live lines are not drawn at all.
+// Shows the console as a UTF-8 log, for output that is not a terminal: each screen line
+// as it stands when the cursor leaves it, written as soon as it is complete (a reader of
+// the log sees it at once, and a failing output stops the run at that line). Rows joined
+// by wrapping make one log line. Live lines are not drawn at all.
+//
+// Plain (`colors` false), a line has no trailing blanks, colours or escape sequences.
+// In colour (--color=always into a pipe), its glyphs come with ANSI SGR sequences only,
+// no cursor moves and no erasing, as `less -R` and other readers of coloured text take
+// them; trailing blanks on the screen's own background are dropped, and every line ends
+// in the terminal's own colours.
 class LogRenderer : public Renderer {
  public:
-  explicit LogRenderer(int fd) : out_(fd) {}
+  explicit LogRenderer(int fd, bool colors = false) : out_(fd), colors_(colors) {}
 
   bool ShowsLiveLines() const override { return false; }
   void LeavingRow(const Console& console, bool wrapping) override;
@@ -25,8 +30,11 @@ class LogRenderer : public Renderer {
 
  private:
   void AppendRow(std::span<const Cell> row, bool trim);
+  void EndLine();
 
   OutputFd out_;
+  bool colors_;
+  Attr attr_;               // in force on the output: the screen's own at a line's start
   bool line_open_ = false;  // the log's last line goes on in the current row
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "runtime/ansi_color.h"
 #include "runtime/cp437.h"
 
 namespace vell {
@@ -17,26 +18,6 @@ void AppendNumber(std::string& out, int number) {
   char digits[12];
   auto result = std::to_chars(digits, digits + sizeof digits, number);
   out.append(digits, result.ptr);
-}
-
-// The console numbers its colours blue, green, red (1, 2, 4); ANSI numbers them red,
-// green, blue. kAnsiColor[n] is the ANSI number of console colour n (and n + 8).
-constexpr int kAnsiColor[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-void AppendColorParameter(std::string& out, uint8_t color) {
-  if (color == kScreenColor) {
-    out += "39";
-  } else {
-    AppendNumber(out, color < 8 ? 30 + kAnsiColor[color] : 90 + kAnsiColor[color - 8]);
-  }
-}
-
-void AppendBackgroundParameter(std::string& out, uint8_t background) {
-  if (background == kScreenColor) {
-    out += "49";
-  } else {
-    AppendNumber(out, 40 + kAnsiColor[background]);
-  }
 }
 
 }  // namespace
@@ -132,19 +113,10 @@ void TerminalRenderer::MoveTo(int column) {
 void TerminalRenderer::SetAttr(const Attr& attr) {
   if (!colors_ || (terminal_attr_known_ && attr == terminal_attr_)) return;
   std::string& out = out_.buffer();
-  out += "\x1b[";
   if (!terminal_attr_known_) {
-    out += '0';
-    if (attr.color != kScreenColor) {
-      out += ';';
-      AppendColorParameter(out, attr.color);
-    }
-    if (attr.background != kScreenColor) {
-      out += ';';
-      AppendBackgroundParameter(out, attr.background);
-    }
-    if (attr.blink) out += ";5";
+    AppendSgr(out, attr);
   } else {
+    out += "\x1b[";
     const char* separator = "";
     if (attr.color != terminal_attr_.color) {
       AppendColorParameter(out, attr.color);
@@ -159,8 +131,8 @@ void TerminalRenderer::SetAttr(const Attr& attr) {
       out += separator;
       out += attr.blink ? "5" : "25";
     }
+    out += 'm';
   }
-  out += 'm';
   terminal_attr_ = attr;
   terminal_attr_known_ = true;
 }

@@ -17,7 +17,6 @@
 #include "runtime/terminal_renderer.h"
 #include "text/level_name.h"
 #include "view/area_picture.h"
-#include "view/color_log_renderer.h"
 #include "view/diff_view.h"
 #include "view/json_view.h"
 #include "view/level.h"
@@ -126,12 +125,7 @@ int ShowAsText(const vell::Level& level, const ViewOptions& options) {
     vell::Console console(width, vell::TerminalHeight(STDOUT_FILENO), renderer);
     return show(console);
   }
-  if (colors) {
-    vell::ColorLogRenderer renderer(STDOUT_FILENO);
-    vell::Console console(kPipeWidth, 25, renderer);
-    return show(console);
-  }
-  vell::LogRenderer renderer(STDOUT_FILENO);
+  vell::LogRenderer renderer(STDOUT_FILENO, colors);
   vell::Console console(kPipeWidth, 25, renderer);
   return show(console);
 }

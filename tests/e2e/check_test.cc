@@ -210,8 +210,40 @@ TEST(OptionsTest, ColorAlwaysDrawsInColourIntoAPipe) {
   EXPECT_EQ(plain.output.find('\x1b'), std::string::npos);
   LoggedRun colour = RunLogged({"--color=always", "lev1"}, folder.path());
   EXPECT_EQ(colour.exit_code, 1);
-  EXPECT_NE(colour.output.find("95m \u25A0 Vellmarch"), std::string::npos)
-      << colour.output;  // light magenta
+  // Lines in colour, light magenta, without cursor moves or erasing.
+  EXPECT_NE(colour.output.find(" \x1b[0;95m\u25A0 Vellmarch"), std::string::npos) << colour.output;
+  EXPECT_EQ(colour.output.find('\r'), std::string::npos);
+  EXPECT_EQ(colour.output.find("\x1b[K"), std::string::npos);
+  EXPECT_TRUE(colour.output.ends_with("\x1b[0;95mInvalid Command: BOGUS\x1b[0m\n"));
+}
+
+// In a terminal, --color=never and NO_COLOR draw the same characters and cursor moves with
+// no colour at all; --color=always wins over NO_COLOR.
+TEST(OptionsTest, NoColourInATerminal) {
+  ScratchFolder folder;
+  folder.Write("LEV1.MAP", "DEFSUBMAP 1\r\n");
+  auto colour_codes = [](const std::string& bytes) {
+    size_t count = 0;
+    for (size_t at = bytes.find("\x1b["); at != std::string::npos;
+         at = bytes.find("\x1b[", at + 1)) {
+      const size_t end = bytes.find_first_not_of("0123456789;", at + 2);
+      count += end != std::string::npos && bytes[end] == 'm';
+    }
+    return count;
+  };
+  const test::TerminalRun coloured = test::RunInTerminal({"lev1"}, folder.path());
+  EXPECT_GT(colour_codes(coloured.bytes), 3u);
+  const test::TerminalRun never = test::RunInTerminal({"--color=never", "lev1"}, folder.path());
+  EXPECT_EQ(colour_codes(never.bytes), 0u);
+  EXPECT_EQ(never.exit_code, 1);
+  EXPECT_EQ(never.screen.Text(), coloured.screen.Text());
+  setenv("NO_COLOR", "1", 1);
+  const test::TerminalRun no_color = test::RunInTerminal({"lev1"}, folder.path());
+  const test::TerminalRun always = test::RunInTerminal({"--color=always", "lev1"}, folder.path());
+  unsetenv("NO_COLOR");
+  EXPECT_EQ(colour_codes(no_color.bytes), 0u);
+  EXPECT_EQ(no_color.screen.Text(), coloured.screen.Text());
+  EXPECT_GT(colour_codes(always.bytes), 3u);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "view/color_log_renderer.h"
+// The log renderer in colour: --color=always into a pipe.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "runtime/log_renderer.h"
 #include "support/scratch.h"
 
 namespace vell {
@@ -17,7 +18,7 @@ std::string Rendered(Draw draw) {
   test::ScratchFolder folder;
   const int fd = ::open((folder / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   {
-    ColorLogRenderer renderer(fd);
+    LogRenderer renderer(fd, /*colors=*/true);
     Console console(20, 5, renderer);
     draw(console);
     console.Finish();
@@ -26,7 +27,7 @@ std::string Rendered(Draw draw) {
   return folder.Read("out");
 }
 
-TEST(ColorLogRendererTest, LinesInAnsiColoursWithoutCursorMoves) {
+TEST(ColorLogTest, LinesInAnsiColoursWithoutCursorMoves) {
   EXPECT_EQ(Rendered([](Console& console) {
               console.TextColor(kYellow);
               console.WriteLine("Heading");
@@ -45,7 +46,7 @@ TEST(ColorLogRendererTest, LinesInAnsiColoursWithoutCursorMoves) {
             "\x1b[0;37mplain?\x1b[0m\n");
 }
 
-TEST(ColorLogRendererTest, BlanksOnABackgroundAreKeptAndWrappedRowsMakeOneLine) {
+TEST(ColorLogTest, BlanksOnABackgroundAreKeptAndWrappedRowsMakeOneLine) {
   EXPECT_EQ(Rendered([](Console& console) {
               console.TextBackground(kRed);
               console.Write("  ");
