@@ -10,24 +10,6 @@
 namespace vell {
 namespace {
 
-// Why a map source cannot be read, in the words of a shell.
-std::string Reason(IoCode code) {
-  switch (code) {
-    case kIoFileNotFound:
-      return "no such file";
-    case kIoPathNotFound:
-      return "no such folder";
-    case kIoTooManyOpenFiles:
-      return "too many open files";
-    case kIoAccessDenied:
-      return "permission denied";
-    case kIoOutOfMemory:
-      return "not enough memory";
-    default:
-      return "cannot be read (runtime error " + std::to_string(code) + ")";
-  }
-}
-
 int CannotRead(std::FILE* err, const std::string& file, const std::string& reason, int code) {
   std::fprintf(err, "vellmake: %s: %s\n", DisplayText(file).c_str(), reason.c_str());
   return code;
@@ -45,7 +27,7 @@ int RunCheckCommand(const std::string& level, const ReportStyle& style,
   MapSource source;
   std::string file = base_name.Text(".MAP");
   if (const IoCode code = OpenMapSource(source, base_name, &file); code != kIoOk) {
-    return CannotRead(err, file, Reason(code), code);
+    return CannotRead(err, file, IoCodeReason(code), code);
   }
   std::error_code ignored;
   if (std::filesystem::is_directory(base_name.Path(".MAP"), ignored)) {
@@ -55,7 +37,7 @@ int RunCheckCommand(const std::string& level, const ReportStyle& style,
   try {
     result = CheckMapSource(source, base_name);
   } catch (const FatalError& error) {
-    return CannotRead(err, file, Reason(error.code), error.code);
+    return CannotRead(err, file, IoCodeReason(error.code), error.code);
   } catch (const BreakStop&) {
     return kExitBreak;
   }

@@ -64,7 +64,7 @@ struct LevelOutline {
     int64_t end = 0;                // the word; empty when the line has none
     std::optional<int32_t> number;  // nullopt: no number
     int bits = 32;
-    int32_t Stored() const;  // what the entry holds, read back as a signed number of `bits`
+    int32_t Stored() const;  // what the entry holds: the low `bits` bits, read as unsigned
   };
   struct Item {
     int64_t line;

@@ -29,6 +29,23 @@ IoCode IoCodeFromErrno(int error_number, IoCode fallback) {
   }
 }
 
+std::string IoCodeReason(IoCode code) {
+  switch (code) {
+    case kIoFileNotFound:
+      return "no such file";
+    case kIoPathNotFound:
+      return "no such folder";
+    case kIoTooManyOpenFiles:
+      return "too many open files";
+    case kIoAccessDenied:
+      return "permission denied";
+    case kIoOutOfMemory:
+      return "not enough memory";
+    default:
+      return "cannot be read (runtime error " + std::to_string(code) + ")";
+  }
+}
+
 void CheckIo(IoCode code, CheckSite site) {
   if (code != kIoOk) throw FatalError{code, site};
 }

@@ -2,6 +2,7 @@
 #define VELL_RUNTIME_IO_CODE_H_
 
 #include <cstdint>
+#include <string>
 
 namespace vell {
 
@@ -22,6 +23,10 @@ inline constexpr IoCode kIoOutOfMemory = 203;
 // Turns an errno value into an I/O code. Errors without a code of their own get
 // `fallback` (a read error for reads, a write error for writes).
 IoCode IoCodeFromErrno(int error_number, IoCode fallback);
+
+// Why an operation with `code` failed, in the words a shell uses: "no such file",
+// "permission denied" ...
+std::string IoCodeReason(IoCode code);
 
 // Where a checked operation sits, shown in the fatal-error report as "SSSS:OOOO": the
 // first group names the subsystem (1 driver, 2 city, 3 area, 4 console and memory), the

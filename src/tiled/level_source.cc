@@ -9,23 +9,6 @@
 #include "tiled/map_names.h"
 
 namespace vell {
-namespace {
-
-std::string OpenProblem(IoCode code) {
-  switch (code) {
-    case kIoFileNotFound:
-      return "no such file";
-    case kIoPathNotFound:
-      return "no such folder";
-    case kIoAccessDenied:
-      return "access denied";
-    default:
-      return "cannot be read (error " + std::to_string(code) + ")";
-  }
-}
-
-}  // namespace
-
 bool ReadLevelSource(const std::string& level, LevelSource& source, std::string& error) {
   source.base_name = BaseNameFromArgument(level, ".");
   // The map source is found as the compile finds it, then read whole.
@@ -33,7 +16,7 @@ bool ReadLevelSource(const std::string& level, LevelSource& source, std::string&
   std::string shown;
   const IoCode code = OpenMapSource(map_source, source.base_name, &shown);
   if (code != kIoOk) {
-    error = source.base_name.Text(".MAP") + ": " + OpenProblem(code);
+    error = source.base_name.Text(".MAP") + ": " + IoCodeReason(code);
     return false;
   }
   source.file = shown;
