@@ -9,6 +9,7 @@
 #include "tiled/map_names.h"
 
 namespace vell {
+
 bool ReadLevelSource(const std::string& level, LevelSource& source, std::string& error) {
   source.base_name = BaseNameFromArgument(level, ".");
   // The map source is found as the compile finds it, then read whole.
