@@ -1,6 +1,7 @@
 #ifndef VELL_TILED_COMMANDS_H_
 #define VELL_TILED_COMMANDS_H_
 
+#include <cstddef>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -10,6 +11,9 @@ namespace vell {
 inline constexpr int kExitDone = 0;
 inline constexpr int kExitBadInput = 1;  // a map source or Tiled map that cannot be used
 inline constexpr int kExitUsage = 2;     // a wrong command line
+
+// Tiled maps and tilesets are read whole; none that holds an area comes near this size.
+inline constexpr size_t kMaxTiledFileBytes = 16 << 20;
 
 struct TiledOptions {
   std::optional<int> area;  // only this area: 0 the main area, 1 to 3 a sub-area

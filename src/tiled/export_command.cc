@@ -6,7 +6,7 @@
 
 #include "tiled/block_tiles.h"
 #include "tiled/commands.h"
-#include "tiled/file_io.h"
+#include "runtime/whole_file.h"
 #include "tiled/level_source.h"
 #include "tiled/map_names.h"
 #include "tiled/tile_set.h"
@@ -35,7 +35,7 @@ bool WriteIfChanged(const std::string& path, const std::string& bytes, bool& wri
   written = false;
   if (ReadWholeFile(path, bytes.size() + 1, old_bytes, ignored) && old_bytes == bytes) return true;
   written = true;
-  return ReplaceFile(path, bytes, error);
+  return ReplaceWholeFile(path, bytes, error);
 }
 
 std::string List(const std::vector<std::string>& names) {
@@ -85,7 +85,7 @@ int ExportAreas(const std::string& level, const TiledOptions& options, std::ostr
     const AreaBlock& area = areas[i];
     const std::string tmx =
         TmxOfTiles(TilesOfBlock(source.bytes, *area.block), AreaTitle(area.area));
-    if (!ReplaceFile(maps[i], tmx, error)) return Fail(errors, error);
+    if (!ReplaceWholeFile(maps[i], tmx, error)) return Fail(errors, error);
     out << "Wrote " << maps[i] << ": " << AreaTitle(area.area) << ", lines "
         << area.block->rows.front().number << " to " << area.block->rows.back().number << " of "
         << source.file;

@@ -8,7 +8,7 @@
 #include "runtime/cp437.h"
 #include "tiled/area_tiles.h"
 #include "tiled/commands.h"
-#include "tiled/file_io.h"
+#include "runtime/whole_file.h"
 #include "tiled/grid_rewrite.h"
 #include "tiled/level_source.h"
 #include "tiled/map_names.h"
@@ -155,7 +155,7 @@ int ImportAreas(const std::string& level, const std::optional<std::string>& map_
   } else if (options.dry_run) {
     report << source.file << " is not written (--dry-run)\n";
   } else {
-    if (!ReplaceFile(source.file, ApplyRowChanges(source.bytes, all_changes), error))
+    if (!ReplaceWholeFile(source.file, ApplyRowChanges(source.bytes, all_changes), error))
       return Fail(errors, error + "; it is left as it was");
     report << "Wrote " << source.file << "\n";
   }

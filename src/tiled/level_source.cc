@@ -5,7 +5,7 @@
 
 #include "runtime/map_source.h"
 #include "text/level_name.h"
-#include "tiled/file_io.h"
+#include "runtime/whole_file.h"
 #include "tiled/map_names.h"
 
 namespace vell {

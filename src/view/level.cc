@@ -6,7 +6,7 @@
 
 #include "area/glyph_table.h"
 #include "text/text.h"
-#include "view/file_bytes.h"
+#include "runtime/file_bytes.h"
 
 namespace vell {
 namespace {

@@ -1,16 +1,10 @@
 #include "view/png_view.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "runtime/ctrl_break.h"
-#include "runtime/write_fully.h"
+#include "runtime/whole_file.h"
 #include "view/area_picture.h"
 #include "view/overview_picture.h"
 
@@ -25,24 +19,11 @@ std::string AreaFileName(const std::string& stem, int number, const char* suffix
   return stem + (number == 0 ? "-MAIN" : "-SUB" + std::to_string(number)) + suffix + ".png";
 }
 
-// Writes `bytes` as the file `path`: into a new file beside it first, which takes the
-// name only when it is whole, so that a failure leaves no file and an old one as it was.
-std::string WriteWhole(const std::string& path, const std::string& bytes) {
-  std::string temporary = path + ".XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return path + ": " + std::strerror(errno);
-  int error = WriteFully(fd, bytes.data(), bytes.size());
-  // A picture is for anyone to look at, as a file that the user creates would be.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  if (error == 0 && ::fchmod(fd, 0666 & ~mask) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temporary.c_str());
-    return path + ": " + std::strerror(error);
-  }
-  return {};
+// Writes `bytes` as the file `path` through a new file beside it, so that a failure leaves
+// no file and an old one as it was; returns the problem, if any.
+std::string Replaced(const std::string& path, const std::string& bytes) {
+  std::string error;
+  return ReplaceWholeFile(path, bytes, error) ? std::string() : error;
 }
 
 class PngWriter {
@@ -60,7 +41,7 @@ class PngWriter {
     const std::string path = (folder_ / name).string();
     const std::string bytes = EncodePng(picture);
     written_.error =
-        bytes.empty() ? path + ": the picture cannot be encoded" : WriteWhole(path, bytes);
+        bytes.empty() ? path + ": the picture cannot be encoded" : Replaced(path, bytes);
     if (written_.error.empty()) written_.paths.push_back(path);
   }
 

@@ -236,7 +236,7 @@ TEST_F(VellviewTest, AFailedPngLeavesNoFileAndTheImagesBeforeItAreListed) {
   LoggedRun run = View(folder_, {"--png", "images", "lev1"});
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.output, "images/LEV1-SUB1.png\nimages/LEV1-SUB2.png\n");
-  EXPECT_EQ(run.errors, "vellview: images/LEV1-SUB3.png: Is a directory\n");
+  EXPECT_EQ(run.errors, "vellview: images/LEV1-SUB3.png: is a folder, not a file\n");
   int files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder_ / "images"))
     ++files;

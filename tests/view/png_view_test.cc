@@ -62,7 +62,7 @@ TEST_F(PngViewTest, AFailedImageLeavesNoFileAndTheOnesBeforeItStay) {
   std::filesystem::create_directories(images / "LEV1-SUB2.png");
   const PngsWritten written = WriteLevelPngs(images.string(), level_, Selection{}, 1);
   EXPECT_EQ(written.paths, std::vector<std::string>{(images / "LEV1-SUB1.png").string()});
-  EXPECT_EQ(written.error, (images / "LEV1-SUB2.png").string() + ": Is a directory");
+  EXPECT_EQ(written.error, (images / "LEV1-SUB2.png").string() + ": is a folder, not a file");
   EXPECT_EQ(FilesIn(images), (std::vector<std::string>{"LEV1-SUB1.png", "LEV1-SUB2.png"}));
   EXPECT_TRUE(std::filesystem::is_directory(images / "LEV1-SUB2.png"));
 }

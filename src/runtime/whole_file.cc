@@ -1,4 +1,4 @@
-#include "tiled/file_io.h"
+#include "runtime/whole_file.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "runtime/file_bytes.h"
 #include "runtime/write_fully.h"
 
 namespace vell {
@@ -48,43 +49,27 @@ mode_t NewFileMode() {
 
 bool ReadWholeFile(const std::string& path, size_t limit, std::string& bytes, std::string& error) {
   bytes.clear();
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = Problem(path, errno);
-    return false;
+  FileBytes file = ReadFileBytes(path, limit);
+  if (!file.exists) {
+    error = Problem(path, ENOENT);
+  } else if (file.error == std::strerror(EISDIR)) {
+    error = path + ": is a folder, not a file";
+  } else if (file.error == "not a regular file") {
+    // Only a plain file has an end: a device or a pipe could be read for ever.
+    error = path + ": is not a plain file";
+  } else if (!file.error.empty()) {
+    error = path + ": " + file.error;
+  } else if (file.size > limit) {
+    error = path + ": longer than " + std::to_string(limit >> 20) + " MiB, more than any file " +
+            "of a level can be";
+  } else {
+    bytes = std::move(file.bytes);
+    return true;
   }
-  struct stat status {};
-  // Only a plain file has an end: a device or a pipe could be read for ever.
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    close(fd);
-    error =
-        path + (S_ISDIR(status.st_mode) ? ": is a folder, not a file" : ": is not a plain file");
-    return false;
-  }
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = Problem(path, errno);
-      close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    if (bytes.size() + static_cast<size_t>(n) > limit) {
-      error = path + ": longer than " + std::to_string(limit >> 20) + " MiB, more than any file " +
-              "of a level can be";
-      close(fd);
-      bytes.clear();
-      return false;
-    }
-    bytes.append(buffer, static_cast<size_t>(n));
-  }
-  close(fd);
-  return true;
+  return false;
 }
 
-bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& error) {
+bool ReplaceWholeFile(const std::string& path, std::string_view bytes, std::string& error) {
   std::string target = path;
   struct stat link {};
   if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
@@ -98,7 +83,8 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& e
   struct stat existing {};
   const bool exists = stat(target.c_str(), &existing) == 0;
   if (exists && !S_ISREG(existing.st_mode)) {
-    error = path + ": is not a plain file";
+    error =
+        path + (S_ISDIR(existing.st_mode) ? ": is a folder, not a file" : ": is not a plain file");
     return false;
   }
   const mode_t mode = exists ? existing.st_mode & 07777 : NewFileMode();

@@ -1,5 +1,5 @@
-#ifndef VELL_TILED_FILE_IO_H_
-#define VELL_TILED_FILE_IO_H_
+#ifndef VELL_RUNTIME_WHOLE_FILE_H_
+#define VELL_RUNTIME_WHOLE_FILE_H_
 
 #include <cstddef>
 #include <string>
@@ -7,12 +7,10 @@
 
 namespace vell {
 
-// Tiled maps and tilesets are read whole; none that holds an area comes near this size.
-inline constexpr size_t kMaxTiledFileBytes = 16 << 20;
-
 // Reads all of the file `path` into `bytes`. False, with `error` (naming the file as
 // `path` gives it), when it cannot be read, is no plain file (a folder, a device, a pipe),
-// or is longer than `limit` bytes.
+// or is longer than `limit` bytes. A pending Ctrl-C, and one that interrupts a read,
+// throws BreakStop.
 bool ReadWholeFile(const std::string& path, size_t limit, std::string& bytes, std::string& error);
 
 // Makes `bytes` the content of the file `path`, creating it or replacing what it held.
@@ -21,8 +19,8 @@ bool ReadWholeFile(const std::string& path, size_t limit, std::string& bytes, st
 // is followed and the file it names replaced; an existing file keeps its mode, a new one
 // gets the mode the umask allows. False with `error` when anything fails; the temporary
 // file is then gone.
-bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& error);
+bool ReplaceWholeFile(const std::string& path, std::string_view bytes, std::string& error);
 
 }  // namespace vell
 
-#endif  // VELL_TILED_FILE_IO_H_
+#endif  // VELL_RUNTIME_WHOLE_FILE_H_

@@ -1,5 +1,5 @@
-#ifndef VELL_VIEW_FILE_BYTES_H_
-#define VELL_VIEW_FILE_BYTES_H_
+#ifndef VELL_RUNTIME_FILE_BYTES_H_
+#define VELL_RUNTIME_FILE_BYTES_H_
 
 #include <cstdint>
 #include <string>
@@ -22,4 +22,4 @@ FileBytes ReadFileBytes(const std::string& path, uint64_t limit);
 
 }  // namespace vell
 
-#endif  // VELL_VIEW_FILE_BYTES_H_
+#endif  // VELL_RUNTIME_FILE_BYTES_H_

@@ -1,4 +1,4 @@
-#include "view/file_bytes.h"
+#include "runtime/file_bytes.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -56,11 +56,16 @@ FileBytes ReadFileBytes(const std::string& path, uint64_t limit) {
   file.size = static_cast<uint64_t>(status.st_size);
   if (file.size > limit) return file;
 
-  // The length told may be wrong (a file that grows, or a /proc file that tells 0): one
-  // byte more than the limit is read, so that a longer file is seen as such.
-  file.bytes.resize(static_cast<size_t>(limit) + 1);
+  // The length told may be wrong (a file that grows, or a /proc file that tells 0): up to
+  // one byte more than the limit is read, so that a longer file is seen as such.
   size_t have = 0;
-  while (have < file.bytes.size()) {
+  for (;;) {
+    if (have == file.bytes.size()) {
+      if (have > limit) break;
+      constexpr size_t kChunk = 64 * 1024;
+      const uint64_t left = limit - have;  // have <= limit here; limit + 1 may overflow
+      file.bytes.resize(have + (left >= kChunk ? kChunk : static_cast<size_t>(left) + 1));
+    }
     const ssize_t n = ::read(fd.get(), file.bytes.data() + have, file.bytes.size() - have);
     if (n < 0 && errno == EINTR) {
       ThrowIfCtrlBreak();

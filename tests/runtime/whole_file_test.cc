@@ -1,6 +1,6 @@
 // Reading a whole file within a limit, and replacing a file by rename.
 
-#include "tiled/file_io.h"
+#include "runtime/whole_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -23,7 +23,7 @@ std::vector<std::string> Names(const ScratchFolder& folder) {
   return names;
 }
 
-TEST(FileIoTest, ReadsWithinItsLimit) {
+TEST(WholeFileTest, ReadsWithinItsLimit) {
   ScratchFolder folder;
   folder.Write("a", "12345");
   std::string bytes, error;
@@ -40,12 +40,12 @@ TEST(FileIoTest, ReadsWithinItsLimit) {
   EXPECT_EQ(error, "/dev/zero: is not a plain file");
 }
 
-TEST(FileIoTest, ReplacesAFileAndKeepsItsMode) {
+TEST(WholeFileTest, ReplacesAFileAndKeepsItsMode) {
   ScratchFolder folder;
   folder.Write("LEV1.MAP", "old");
   ASSERT_EQ(chmod((folder / "LEV1.MAP").c_str(), 0640), 0);
   std::string error;
-  ASSERT_TRUE(ReplaceFile((folder / "LEV1.MAP").string(), "new bytes", error)) << error;
+  ASSERT_TRUE(ReplaceWholeFile((folder / "LEV1.MAP").string(), "new bytes", error)) << error;
   EXPECT_EQ(folder.Read("LEV1.MAP"), "new bytes");
   struct stat status {};
   ASSERT_EQ(stat((folder / "LEV1.MAP").c_str(), &status), 0);
@@ -53,11 +53,11 @@ TEST(FileIoTest, ReplacesAFileAndKeepsItsMode) {
   EXPECT_EQ(Names(folder), std::vector<std::string>{"LEV1.MAP"});
 }
 
-TEST(FileIoTest, ANewFileGetsTheModeOfTheUmask) {
+TEST(WholeFileTest, ANewFileGetsTheModeOfTheUmask) {
   ScratchFolder folder;
   const mode_t old_mask = umask(027);
   std::string error;
-  const bool written = ReplaceFile((folder / "new.tmx").string(), "x", error);
+  const bool written = ReplaceWholeFile((folder / "new.tmx").string(), "x", error);
   umask(old_mask);
   ASSERT_TRUE(written) << error;
   struct stat status {};
@@ -65,29 +65,29 @@ TEST(FileIoTest, ANewFileGetsTheModeOfTheUmask) {
   EXPECT_EQ(status.st_mode & 07777, 0640u);
 }
 
-TEST(FileIoTest, ALinkIsFollowed) {
+TEST(WholeFileTest, ALinkIsFollowed) {
   ScratchFolder folder;
   std::filesystem::create_directory(folder / "levels");
   folder.Write("levels/LEV1.MAP", "old");
   std::filesystem::create_symlink("levels/LEV1.MAP", folder / "LEV1.MAP");
   std::string error;
-  ASSERT_TRUE(ReplaceFile((folder / "LEV1.MAP").string(), "new", error)) << error;
+  ASSERT_TRUE(ReplaceWholeFile((folder / "LEV1.MAP").string(), "new", error)) << error;
   EXPECT_TRUE(std::filesystem::is_symlink(folder / "LEV1.MAP"));
   EXPECT_EQ(folder.Read("levels/LEV1.MAP"), "new");
 }
 
-TEST(FileIoTest, AFailureLeavesEverythingAsItWas) {
+TEST(WholeFileTest, AFailureLeavesEverythingAsItWas) {
   ScratchFolder folder;
   // A folder where the file should be: it is not replaced, and nothing is left behind.
   std::filesystem::create_directory(folder / "LEV1.MAP");
   folder.Write("LEV1.MAP/inside", "kept");
   std::string error;
-  EXPECT_FALSE(ReplaceFile((folder / "LEV1.MAP").string(), "new", error));
-  EXPECT_EQ(error, (folder / "LEV1.MAP").string() + ": is not a plain file");
+  EXPECT_FALSE(ReplaceWholeFile((folder / "LEV1.MAP").string(), "new", error));
+  EXPECT_EQ(error, (folder / "LEV1.MAP").string() + ": is a folder, not a file");
   EXPECT_EQ(folder.Read("LEV1.MAP/inside"), "kept");
   EXPECT_EQ(Names(folder), std::vector<std::string>{"LEV1.MAP"});
   // No folder to put the new file in.
-  EXPECT_FALSE(ReplaceFile((folder / "none/LEV1.MAP").string(), "new", error));
+  EXPECT_FALSE(ReplaceWholeFile((folder / "none/LEV1.MAP").string(), "new", error));
   EXPECT_EQ(error, (folder / "none/LEV1.MAP").string() +
                        ": no new file can be made beside it (No such file or directory)");
 }
