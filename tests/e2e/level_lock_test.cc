@@ -45,8 +45,14 @@ TEST(LevelLockTest, ASecondRunWaitsSaysSoThenCompiles) {
   LiveRun run({"lev1"}, folder.path(), {});
   ASSERT_TRUE(run.ReadUntil(kWaiting)) << run.output();
   run.ReadUntilQuiet();
-  // Waiting before its first record: nothing written yet.
-  EXPECT_TRUE(run.Sleeping());
+  // Waiting before its first record, asleep between its looks at the lock (a busy machine
+  // may catch it looking, so it is watched a while): nothing written yet.
+  bool slept = false;
+  for (int look = 0; look < 20 && !slept; ++look) {
+    slept = run.Sleeping();
+    if (!slept) usleep(10000);
+  }
+  EXPECT_TRUE(slept);
   EXPECT_FALSE(folder.Exists("LEV1.CTY"));
   other.End();
   EXPECT_EQ(run.Wait(), 0);
