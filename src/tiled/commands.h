@@ -15,6 +15,13 @@ inline constexpr int kExitUsage = 2;     // a wrong command line
 // Tiled maps and tilesets are read whole; none that holds an area comes near this size.
 inline constexpr size_t kMaxTiledFileBytes = 16 << 20;
 
+// Names `problem` on `errors` as velltiled's, and gives the exit code of a map source or
+// Tiled map that cannot be used.
+inline int Fail(std::ostream& errors, const std::string& problem) {
+  errors << "velltiled: " << problem << "\n";
+  return kExitBadInput;
+}
+
 struct TiledOptions {
   std::optional<int> area;  // only this area: 0 the main area, 1 to 3 a sub-area
   bool force = false;       // export: replace existing maps

@@ -16,11 +16,6 @@
 namespace vell {
 namespace {
 
-int Fail(std::ostream& errors, const std::string& problem) {
-  errors << "velltiled: " << problem << "\n";
-  return kExitBadInput;
-}
-
 bool Exists(const std::string& path) {
   std::error_code error;
   return std::filesystem::symlink_status(path, error).type() !=

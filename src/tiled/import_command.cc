@@ -18,11 +18,6 @@
 namespace vell {
 namespace {
 
-int Fail(std::ostream& errors, const std::string& problem) {
-  errors << "velltiled: " << problem << "\n";
-  return kExitBadInput;
-}
-
 bool Exists(const std::string& path) {
   std::error_code error;
   return std::filesystem::exists(path, error);
