@@ -23,8 +23,10 @@ constexpr std::array<std::string_view, 8> kCityCommands = {"NAME",  "MAGIC", "AR
 // A word or name of the source as a message quotes it; a very long one is cut.
 std::string Quoted(std::string_view bytes) {
   constexpr size_t kLongest = 40;
-  if (bytes.size() > kLongest) return "'" + DisplayText(bytes.substr(0, kLongest)) + "...'";
-  return "'" + DisplayText(bytes) + "'";
+  std::string quoted = "'";
+  quoted += DisplayText(bytes.substr(0, kLongest));
+  quoted += bytes.size() > kLongest ? "...'" : "'";
+  return quoted;
 }
 
 std::string Plural(int64_t count, std::string_view one, std::string_view many) {

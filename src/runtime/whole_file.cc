@@ -90,9 +90,9 @@ bool ReplaceWholeFile(const std::string& path, std::string_view bytes, std::stri
   const mode_t mode = exists ? existing.st_mode & 07777 : NewFileMode();
 
   const std::filesystem::path target_path(target);
+  // A hidden name beside the file.
   std::string temporary =
-      (target_path.parent_path() / ("." + target_path.filename().string() + ".velltiled-XXXXXX"))
-          .string();
+      (target_path.parent_path() / ("." + target_path.filename().string() + ".XXXXXX")).string();
   SignalsHeld held;
   const int fd = mkstemp(temporary.data());
   if (fd < 0) {
