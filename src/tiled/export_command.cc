@@ -48,11 +48,7 @@ int ExportAreas(const std::string& level, const TiledOptions& options, std::ostr
   std::string error;
   if (!ReadLevelSource(level, source, error)) return Fail(errors, error);
   const std::vector<AreaBlock> areas = AreaBlocks(source, options.area);
-  if (areas.empty()) {
-    return Fail(errors, source.file + " has no " +
-                            (options.area ? AreaBlockHeader(*options.area) + " block"
-                                          : std::string("DEFSUBMAP or DEFMAP block")));
-  }
+  if (areas.empty()) return Fail(errors, NoBlockProblem(source, options.area));
 
   std::vector<std::string> maps, existing;
   for (const AreaBlock& area : areas) {

@@ -73,11 +73,7 @@ int ImportAreas(const std::string& level, const std::optional<std::string>& map_
   std::string error;
   if (!ReadLevelSource(level, source, error)) return Fail(errors, error);
   const std::vector<AreaBlock> areas = AreaBlocks(source, options.area);
-  if (areas.empty()) {
-    return Fail(errors, source.file + " has no " +
-                            (options.area ? AreaBlockHeader(*options.area) + " block"
-                                          : std::string("DEFSUBMAP or DEFMAP block")));
-  }
+  if (areas.empty()) return Fail(errors, NoBlockProblem(source, options.area));
 
   // Every map is read and checked before anything is written.
   std::vector<AreaImport> imports;

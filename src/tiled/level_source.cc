@@ -52,6 +52,11 @@ std::string BesideMapSource(const LevelSource& source, const std::string& name) 
   return folder.empty() ? name : (folder / name).string();
 }
 
+std::string NoBlockProblem(const LevelSource& source, std::optional<int> area) {
+  return source.file + " has no " +
+         (area ? AreaBlockHeader(*area) + " block" : std::string("DEFSUBMAP or DEFMAP block"));
+}
+
 std::string IncompleteBlockProblem(const LevelSource& source, const AreaBlock& block) {
   const size_t rows = block.block->rows.size();
   if (rows == 100) return "";

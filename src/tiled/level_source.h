@@ -38,6 +38,10 @@ std::vector<AreaBlock> AreaBlocks(const LevelSource& source, std::optional<int> 
 // A file beside the map source: "levels/vellmarch.tsx" for "vellmarch.tsx".
 std::string BesideMapSource(const LevelSource& source, const std::string& name);
 
+// Why there is nothing to export or import when AreaBlocks found no block: "LEV1.MAP has
+// no DEFMAP block" for the area asked for, or no grid block at all.
+std::string NoBlockProblem(const LevelSource& source, std::optional<int> area);
+
 // Why `block` cannot be exported or imported (the map source ends inside it), or "".
 std::string IncompleteBlockProblem(const LevelSource& source, const AreaBlock& block);
 
