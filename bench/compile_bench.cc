@@ -14,7 +14,7 @@
 #include "city/city_block.h"
 #include "driver/command_driver.h"
 #include "driver/level_file_sink.h"
-#include "driver/map_check.h"
+#include "check/map_check.h"
 #include "runtime/log_renderer.h"
 #include "runtime/virtual_screen.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/grid_blocks.h"
+#include "reading/grid_blocks.h"
 #include "tiled/area_tiles.h"
 #include "tiled/block_tiles.h"
 #include "tiled/grid_rewrite.h"

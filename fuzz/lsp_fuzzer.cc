@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/lsp/language_server.h"
+#include "lsp/language_server.h"
 
 namespace {
 

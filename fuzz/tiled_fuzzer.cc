@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "area/glyph_table.h"
-#include "driver/grid_blocks.h"
+#include "reading/grid_blocks.h"
 #include "tiled/area_tiles.h"
 #include "tiled/grid_rewrite.h"
 #include "tiled/layer_data.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "area/glyph_table.h"
-#include "driver/source_reading.h"
+#include "reading/source_reading.h"
 #include "runtime/virtual_screen.h"
 #include "view/area_picture.h"
 #include "view/diff_view.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "driver/level_file_sink.h"
-#include "driver/source_reading.h"
+#include "reading/source_reading.h"
 #include "runtime/map_source.h"
 #include "runtime/stop.h"
 #include "text/level_name.h"

@@ -7,9 +7,9 @@
 #include <variant>
 #include <vector>
 
-#include "driver/check_command.h"
+#include "check/check_command.h"
 #include "driver/command_driver.h"
-#include "driver/lsp/language_server.h"
+#include "lsp/language_server.h"
 #include "driver/vellmake_options.h"
 #include "runtime/console.h"
 #include "runtime/ctrl_break.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "area/area_grid.h"
-#include "driver/grid_blocks.h"
+#include "reading/grid_blocks.h"
 #include "tiled/tile_grid.h"
 
 namespace vell {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/grid_blocks.h"
+#include "reading/grid_blocks.h"
 #include "tiled/tile_grid.h"
 
 namespace vell {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/grid_blocks.h"
+#include "reading/grid_blocks.h"
 #include "runtime/base_name.h"
 
 namespace vell {

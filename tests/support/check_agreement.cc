@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "driver/command_driver.h"
-#include "driver/map_check.h"
+#include "check/map_check.h"
 #include "runtime/virtual_screen.h"
 #include "text/text.h"
 

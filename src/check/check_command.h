@@ -1,0 +1,22 @@
+#ifndef VELL_CHECK_CHECK_COMMAND_H_
+#define VELL_CHECK_CHECK_COMMAND_H_
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "check/check_report.h"
+
+namespace vell {
+
+// `vellmake --check LEVEL`: checks LEVEL.MAP (the compile's name rules, in `work_folder`)
+// and writes what it found to `out`, the reason it cannot read the map source to `err`.
+// Returns the exit code: 0 no error, 1 errors (or warnings, with --werror), the runtime
+// error number when the map source cannot be read, 101 when `out` cannot be written,
+// 255 after Ctrl-C.
+int RunCheckCommand(const std::string& level, const ReportStyle& style,
+                    const std::filesystem::path& work_folder, std::FILE* out, std::FILE* err);
+
+}  // namespace vell
+
+#endif  // VELL_CHECK_CHECK_COMMAND_H_

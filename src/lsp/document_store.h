@@ -1,0 +1,72 @@
+#ifndef VELL_LSP_DOCUMENT_STORE_H_
+#define VELL_LSP_DOCUMENT_STORE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "lsp/text_positions.h"
+#include "check/map_check.h"
+
+namespace vell::lsp {
+
+// The largest map source the server holds, and how many it holds at once.
+inline constexpr size_t kMaxDocumentBytes = 4 << 20;
+inline constexpr size_t kMaxDocuments = 64;
+
+// A map source open in the editor: its text as the bytes the editor will save, and what
+// the check of exactly those bytes found.
+class Document {
+ public:
+  Document(std::string uri, int64_t version, std::string text);
+
+  const std::string& uri() const { return uri_; }
+  int64_t version() const { return version_; }
+  const std::string& text() const { return text_; }
+  const LineTable& lines() const { return lines_; }
+  std::string_view Line(int64_t index) const { return lines_.Line(text_, index); }
+
+  // The check of the text, made the first time it is asked for after a change.
+  const CheckResult& Check();
+
+  void Replace(std::string text, int64_t version);
+  // Replaces the bytes from `begin` to `end` with `with`.
+  void Edit(int64_t begin, int64_t end, std::string_view with);
+  void set_version(int64_t version) { version_ = version; }
+
+  // The editor's position of byte `byte` of map-source line `line` (from 1).
+  Position PositionOf(int64_t line, int64_t byte, PositionEncoding encoding,
+                      bool after = false) const {
+    return lsp::PositionOf(text_, lines_, line - 1, byte, encoding, after);
+  }
+
+ private:
+  std::string uri_;
+  int64_t version_;
+  std::string text_;
+  LineTable lines_;
+  std::optional<CheckResult> check_;
+};
+
+// The open documents, by URI.
+class DocumentStore {
+ public:
+  // Opens (or reopens) `uri`; nullptr when the store holds kMaxDocuments others already.
+  Document* Open(const std::string& uri, int64_t version, std::string text);
+  Document* Find(const std::string& uri);
+  void Close(const std::string& uri);
+
+ private:
+  std::map<std::string, std::unique_ptr<Document>> documents_;
+};
+
+// The file name of a document's URI, for messages: "LEV1.MAP" of "file:///levels/LEV1.MAP".
+std::string FileNameOf(std::string_view uri);
+
+}  // namespace vell::lsp
+
+#endif  // VELL_LSP_DOCUMENT_STORE_H_

@@ -1,0 +1,114 @@
+#include "lsp/text_positions.h"
+
+#include <algorithm>
+
+namespace vell::lsp {
+namespace {
+
+// The bytes of the UTF-8 character that `lead` begins; 1 for a byte that begins none, so
+// that every byte of a text belongs to exactly one character.
+int64_t CharacterBytes(std::string_view line, int64_t at) {
+  const auto lead = static_cast<unsigned char>(line[static_cast<size_t>(at)]);
+  int64_t bytes = 1;
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    bytes = 4;
+  } else if (lead >= 0xE0) {
+    bytes = lead <= 0xEF ? 3 : 1;
+  } else if (lead >= 0xC2) {
+    bytes = 2;
+  }
+  if (at + bytes > static_cast<int64_t>(line.size())) return 1;
+  for (int64_t i = 1; i < bytes; ++i) {
+    const auto next = static_cast<unsigned char>(line[static_cast<size_t>(at + i)]);
+    if ((next & 0xC0) != 0x80) return 1;
+  }
+  return bytes;
+}
+
+// The UTF-16 code units of a character of `bytes` bytes.
+int64_t Units(int64_t bytes) { return bytes == 4 ? 2 : 1; }
+
+}  // namespace
+
+LineTable::LineTable(std::string_view text) {
+  const auto size = static_cast<int64_t>(text.size());
+  int64_t start = 0;
+  for (int64_t i = 0; i < size; ++i) {
+    const char c = text[static_cast<size_t>(i)];
+    if (c != '\n' && c != '\r') continue;
+    starts_.push_back(start);
+    ends_.push_back(i);
+    if (c == '\r' && i + 1 < size && text[static_cast<size_t>(i + 1)] == '\n') ++i;
+    start = i + 1;
+  }
+  starts_.push_back(start);
+  ends_.push_back(size);
+}
+
+std::string_view LineTable::Line(std::string_view text, int64_t index) const {
+  if (index < 0 || index >= size()) return {};
+  const auto i = static_cast<size_t>(index);
+  return text.substr(static_cast<size_t>(starts_[i]), static_cast<size_t>(ends_[i] - starts_[i]));
+}
+
+int64_t ColumnOfByte(std::string_view line, int64_t byte, PositionEncoding encoding, bool after) {
+  const auto size = static_cast<int64_t>(line.size());
+  byte = std::clamp<int64_t>(byte, 0, size);
+  int64_t column = 0;
+  for (int64_t at = 0; at < size;) {
+    const int64_t bytes = CharacterBytes(line, at);
+    const int64_t width = encoding == PositionEncoding::kUtf8 ? bytes : Units(bytes);
+    if (at + bytes > byte) {
+      if (at == byte || !after) return column;
+      return column + width;
+    }
+    column += width;
+    at += bytes;
+  }
+  return column;
+}
+
+int64_t ByteOfColumn(std::string_view line, int64_t column, PositionEncoding encoding) {
+  const auto size = static_cast<int64_t>(line.size());
+  if (column <= 0) return 0;
+  if (encoding == PositionEncoding::kUtf8) {
+    // A column inside a character means its start.
+    int64_t at = 0;
+    while (at < size) {
+      const int64_t bytes = CharacterBytes(line, at);
+      if (at + bytes > column) return at;
+      at += bytes;
+    }
+    return size;
+  }
+  int64_t units = 0;
+  for (int64_t at = 0; at < size;) {
+    const int64_t bytes = CharacterBytes(line, at);
+    const int64_t width = Units(bytes);
+    if (units + width > column) return at;
+    units += width;
+    at += bytes;
+  }
+  return size;
+}
+
+int64_t OffsetOf(std::string_view text, const LineTable& lines, Position position,
+                 PositionEncoding encoding) {
+  if (position.line < 0) return 0;
+  if (position.line >= lines.size()) return static_cast<int64_t>(text.size());
+  const std::string_view line = lines.Line(text, position.line);
+  return lines.Start(position.line) + ByteOfColumn(line, position.character, encoding);
+}
+
+Position PositionOf(std::string_view text, const LineTable& lines, int64_t line, int64_t byte,
+                    PositionEncoding encoding, bool after) {
+  if (line < 0) return {0, 0};
+  if (line >= lines.size()) {
+    line = lines.size() - 1;
+    byte = static_cast<int64_t>(text.size());
+  }
+  const std::string_view bytes = lines.Line(text, line);
+  return {line, ColumnOfByte(bytes, byte, encoding, after)};
+}
+
+}  // namespace vell::lsp

@@ -1,0 +1,58 @@
+#ifndef VELL_LSP_TEXT_POSITIONS_H_
+#define VELL_LSP_TEXT_POSITIONS_H_
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace vell::lsp {
+
+// How an editor counts the columns of a line: in UTF-16 code units (the protocol's
+// default) or in the bytes of its UTF-8 text.
+enum class PositionEncoding : uint8_t { kUtf16, kUtf8 };
+
+// A place in a document as the editor names it: a line and a column, both from 0.
+struct Position {
+  int64_t line = 0;
+  int64_t character = 0;
+};
+
+// The lines of a document's text, which is the bytes the editor saves. A line ends at
+// LF, CR LF or CR, as the map source reader and the editor both count them.
+class LineTable {
+ public:
+  explicit LineTable(std::string_view text);
+
+  int64_t size() const { return static_cast<int64_t>(starts_.size()); }
+  // Line `index` (from 0) without its line end; the empty text past the last line.
+  std::string_view Line(std::string_view text, int64_t index) const;
+  int64_t Start(int64_t index) const { return starts_[static_cast<size_t>(index)]; }
+
+ private:
+  std::vector<int64_t> starts_;  // of each line
+  std::vector<int64_t> ends_;    // before each line's line end
+};
+
+// The editor's column of byte `byte` of `line` (its UTF-8 bytes). A byte inside a
+// character gives the column of that character's start, or, with `after`, of its end,
+// so a range of bytes always covers whole characters. Past the line's end: its length.
+int64_t ColumnOfByte(std::string_view line, int64_t byte, PositionEncoding encoding,
+                     bool after = false);
+
+// The byte of `line` at the editor's column `column`; a column past the end is the
+// line's length, as the protocol asks. A UTF-16 column between the two halves of a
+// character outside the BMP gives the character's start.
+int64_t ByteOfColumn(std::string_view line, int64_t column, PositionEncoding encoding);
+
+// The byte offset in `text` of `position`: a line past the last is the end of the text.
+int64_t OffsetOf(std::string_view text, const LineTable& lines, Position position,
+                 PositionEncoding encoding);
+
+// The editor's position of byte `byte` of line `line` (from 0) of `text`, clamped to
+// the text: a line past the last is the end of the last line.
+Position PositionOf(std::string_view text, const LineTable& lines, int64_t line, int64_t byte,
+                    PositionEncoding encoding, bool after = false);
+
+}  // namespace vell::lsp
+
+#endif  // VELL_LSP_TEXT_POSITIONS_H_

@@ -1,0 +1,59 @@
+#ifndef VELL_READING_SOURCE_READING_H_
+#define VELL_READING_SOURCE_READING_H_
+
+#include <memory>
+
+#include "area/area_grid.h"
+#include "area/area_sink.h"
+#include "city/city_record.h"
+#include "city/city_sink.h"
+#include "reading/reading_observer.h"
+#include "runtime/base_name.h"
+#include "runtime/console.h"
+#include "runtime/map_source.h"
+
+namespace vell {
+
+// The state a reading keeps for its whole run: the two grid buffers and the working city
+// record, reserved once at its start.
+struct ReadingState {
+  std::unique_ptr<AreaGrid> main_grid;
+  std::unique_ptr<AreaGrid> sub_grid;
+  std::unique_ptr<CityRecord> city_record;
+};
+
+// Reserves the state; a shortage of memory is the fatal error 203.
+ReadingState ReserveReadingState();
+
+// One reading of an open map source: its top-level commands and their blocks, in the
+// order the source gives them. The compile, the check and the language server all read a
+// map source with this, each with its own sinks, console and observer.
+struct Reading {
+  MapSource& source;
+  Console& console;
+  const BaseName& base_name;
+  CitySink& cities;
+  AreaSink& areas;
+  ReadingObserver& observer;
+  // False for a compile: a stop ends the reading (the Stop propagates). True for a check:
+  // the observer has been told of the stop, and the reading goes on at the next line
+  // whose command word is a top-level command, as a compiler recovers at the next
+  // statement.
+  bool recover = false;
+};
+
+// How a reading ended.
+enum class ReadingEnd { kHalt, kMainArea, kEndOfSource };
+
+// Reads the map source from its first line. A compile's reading ends at "HALT" or after
+// the main area, or throws the Stop of its first error; a recovering reading also ends at
+// the end of the source after an error. Fatal errors (a failed read) and Ctrl-C always
+// propagate.
+ReadingEnd ReadMapSource(const Reading& reading, ReadingState& state);
+
+// The words that are commands at the top level of a map source.
+bool IsTopLevelCommand(std::string_view command);
+
+}  // namespace vell
+
+#endif  // VELL_READING_SOURCE_READING_H_

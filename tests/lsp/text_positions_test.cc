@@ -1,0 +1,91 @@
+#include "lsp/text_positions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vell::lsp {
+namespace {
+
+// "≈" is three bytes and one UTF-16 unit; "😀" four bytes and two units (a surrogate
+// pair); "é" two bytes and one unit.
+const std::string kLine = "W\xE2\x89\x88G\xF0\x9F\x98\x80\xC3\xA9M";
+//                          0 1-3       4 5-8             9-10    11
+
+struct ColumnCase {
+  const char* name;
+  int64_t byte;
+  bool after;
+  int64_t utf16;
+  int64_t utf8;
+};
+
+class ColumnOfByteTest : public testing::TestWithParam<ColumnCase> {};
+
+TEST_P(ColumnOfByteTest, CountsTheEditorsUnits) {
+  const ColumnCase& c = GetParam();
+  EXPECT_EQ(ColumnOfByte(kLine, c.byte, PositionEncoding::kUtf16, c.after), c.utf16);
+  EXPECT_EQ(ColumnOfByte(kLine, c.byte, PositionEncoding::kUtf8, c.after), c.utf8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ColumnOfByteTest,
+                         testing::Values(ColumnCase{"Start", 0, false, 0, 0},
+                                         ColumnCase{"AfterAscii", 1, false, 1, 1},
+                                         ColumnCase{"InsideThreeBytes", 2, false, 1, 1},
+                                         ColumnCase{"InsideThreeBytesAfter", 2, true, 2, 4},
+                                         ColumnCase{"AfterThreeBytes", 4, false, 2, 4},
+                                         ColumnCase{"FourBytes", 5, false, 3, 5},
+                                         ColumnCase{"InsideFourBytesAfter", 7, true, 5, 9},
+                                         ColumnCase{"AfterFourBytes", 9, false, 5, 9},
+                                         ColumnCase{"TwoBytes", 10, true, 6, 11},
+                                         ColumnCase{"LastCharacter", 11, false, 6, 11},
+                                         ColumnCase{"End", 12, false, 7, 12},
+                                         ColumnCase{"PastTheEnd", 40, false, 7, 12}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ByteOfColumnTest, ReadsTheEditorsColumnsBack) {
+  // Every character start converts both ways.
+  for (int64_t byte : {0, 1, 4, 5, 9, 11, 12}) {
+    for (PositionEncoding encoding : {PositionEncoding::kUtf16, PositionEncoding::kUtf8}) {
+      EXPECT_EQ(ByteOfColumn(kLine, ColumnOfByte(kLine, byte, encoding), encoding), byte) << byte;
+    }
+  }
+  // Between the two halves of the surrogate pair: the character's start.
+  EXPECT_EQ(ByteOfColumn(kLine, 4, PositionEncoding::kUtf16), 5);
+  // Past the end: the line's length, as the protocol asks.
+  EXPECT_EQ(ByteOfColumn(kLine, 99, PositionEncoding::kUtf16), 12);
+  EXPECT_EQ(ByteOfColumn(kLine, 99, PositionEncoding::kUtf8), 12);
+}
+
+TEST(ByteOfColumnTest, TakesBytesThatAreNoUtf8OneByOne) {
+  const std::string line = "A\xFF\xE2\x89Z";  // a stray byte and a cut sequence
+  EXPECT_EQ(ColumnOfByte(line, 5, PositionEncoding::kUtf16), 5);
+  EXPECT_EQ(ByteOfColumn(line, 3, PositionEncoding::kUtf16), 3);
+}
+
+TEST(LineTableTest, EndsLinesAtLfCrLfAndCr) {
+  const std::string text = "DEFCITY 1\r\nNAME\nOld\rHarbor\r\n";
+  const LineTable lines(text);
+  ASSERT_EQ(lines.size(), 5);
+  EXPECT_EQ(lines.Line(text, 0), "DEFCITY 1");
+  EXPECT_EQ(lines.Line(text, 1), "NAME");
+  EXPECT_EQ(lines.Line(text, 2), "Old");
+  EXPECT_EQ(lines.Line(text, 3), "Harbor");
+  EXPECT_EQ(lines.Line(text, 4), "");
+  EXPECT_EQ(lines.Line(text, 9), "");
+  EXPECT_EQ(OffsetOf(text, lines, {3, 2}, PositionEncoding::kUtf16), 22);  // "Harbor", 2
+  EXPECT_EQ(OffsetOf(text, lines, {40, 0}, PositionEncoding::kUtf16),
+            static_cast<int64_t>(text.size()));
+}
+
+TEST(PositionOfTest, ClampsToTheText) {
+  const std::string text = "HALT\r\nX";
+  const LineTable lines(text);
+  EXPECT_EQ(PositionOf(text, lines, 0, 2, PositionEncoding::kUtf16).character, 2);
+  const Position past = PositionOf(text, lines, 7, 0, PositionEncoding::kUtf16);
+  EXPECT_EQ(past.line, 1);
+  EXPECT_EQ(past.character, 1);
+}
+
+}  // namespace
+}  // namespace vell::lsp
