@@ -117,9 +117,8 @@ void CompileStoreBlock(const StoreBlock& block) {
 
 }  // namespace
 
-void CompileCityBlock(MapSource& source, Console& console, const BaseName& base_name,
-                      uint8_t city_number, CityRecord& record, CitySink& sink,
-                      CityObserver& observer) {
+void CompileCityBlock(MapSource& source, Console& console, uint8_t city_number, CityRecord& record,
+                      CitySink& sink, CityObserver& observer) {
   const int64_t first_line = source.line_number();  // the "DEFCITY" line
   ClearCityRecord(record);
   console.TextColor(kLightRed);
@@ -151,7 +150,7 @@ void CompileCityBlock(MapSource& source, Console& console, const BaseName& base_
         sink.StoreCity(record, city_number, console);
         observer.CityStored(source.last_line(), record);
         console.TextColor(kYellow);
-        console.WriteLine("\xFE " + record.CityName() + " Saved: " + base_name.Text(".CTY"));
+        console.WriteLine("\xFE " + record.CityName() + " Saved: " + sink.CityFileName());
         return;
       case CityCommand::kName:
         ReadLineChecked(source, line, kReadNameSite);

@@ -37,7 +37,7 @@ std::optional<Place> CommandPlaceAt(const LevelOutline& outline, int64_t line) {
 }  // namespace
 
 nlohmann::json CompletionAt(Document& document, Position position, PositionEncoding encoding) {
-  const LevelOutline& outline = document.Check().outline;
+  const LevelOutline& outline = document.Outline();
   const SourcePoint point = PointAt(document, position, encoding);
   nlohmann::json items = nlohmann::json::array();
   const std::string_view line = document.Line(position.line);

@@ -7,9 +7,9 @@
 
 #include "area/cell_kind.h"
 #include "city/city_record.h"
-#include "text/display_text.h"
 #include "lsp/outline_lookup.h"
 #include "lsp/protocol_places.h"
+#include "text/display_text.h"
 
 namespace vell::lsp {
 namespace {
@@ -37,7 +37,7 @@ std::string StoreName(StoreKind store) {
 }  // namespace
 
 nlohmann::json DocumentSymbolsOf(Document& document, PositionEncoding encoding, bool hierarchical) {
-  const LevelOutline& outline = document.Check().outline;
+  const LevelOutline& outline = document.Outline();
   const int64_t last_line = document.lines().size();
 
   // Each symbol as (name, detail, kind, first line, last line, selection line, children).
@@ -80,10 +80,14 @@ nlohmann::json DocumentSymbolsOf(Document& document, PositionEncoding encoding, 
     top.emplace_back(city.line, std::move(node));
   }
   for (size_t i = 0; i < outline.grids.size(); ++i) {
-    const LevelOutline::Grid& grid = outline.grids[i];
+    const GridBlock& grid = outline.grids[i];
     const std::string title = AreaTitle(grid);
-    Node node{title,     std::to_string(grid.rows) + " rows",        kArray,
-              grid.line, std::min(grid.line + grid.rows, last_line), {grid.line, 0, grid.length}};
+    Node node{title,
+              std::to_string(grid.row_count()) + " rows",
+              kArray,
+              grid.line(),
+              std::min(grid.line() + grid.row_count(), last_line),
+              {grid.line(), 0, grid.header.length}};
     for (const LevelOutline::Placement& placement : outline.placements) {
       if (placement.grid != i) continue;
       const std::string what =
@@ -98,7 +102,7 @@ nlohmann::json DocumentSymbolsOf(Document& document, PositionEncoding encoding, 
            placement.line,
            {placement.line, placement.column - 1, placement.column}});
     }
-    top.emplace_back(grid.line, std::move(node));
+    top.emplace_back(grid.line(), std::move(node));
   }
   std::stable_sort(top.begin(), top.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
