@@ -30,16 +30,6 @@ void Document::Replace(std::string text, int64_t version) {
   outline_.reset();
 }
 
-void Document::Edit(int64_t begin, int64_t end, std::string_view with) {
-  const auto size = static_cast<int64_t>(text_.size());
-  begin = std::clamp<int64_t>(begin, 0, size);
-  end = std::clamp<int64_t>(end, begin, size);
-  text_.replace(static_cast<size_t>(begin), static_cast<size_t>(end - begin), with);
-  lines_ = LineTable(text_);
-  check_.reset();
-  outline_.reset();
-}
-
 Document* DocumentStore::Open(const std::string& uri, int64_t version, std::string text) {
   auto found = documents_.find(uri);
   if (found == documents_.end() && documents_.size() >= kMaxDocuments) return nullptr;
@@ -55,6 +45,12 @@ Document* DocumentStore::Find(const std::string& uri) {
 }
 
 void DocumentStore::Close(const std::string& uri) { documents_.erase(uri); }
+
+std::vector<std::string> DocumentStore::Uris() const {
+  std::vector<std::string> uris;
+  for (const auto& [uri, document] : documents_) uris.push_back(uri);
+  return uris;
+}
 
 std::string FileNameOf(std::string_view uri) {
   const size_t slash = uri.find_last_of('/');

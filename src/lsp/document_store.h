@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "check/map_check.h"
 #include "lsp/text_positions.h"
@@ -39,10 +41,20 @@ class Document {
     return *outline_;
   }
 
+  // The text as the editor's changes left it, and its version.
   void Replace(std::string text, int64_t version);
-  // Replaces the bytes from `begin` to `end` with `with`.
-  void Edit(int64_t begin, int64_t end, std::string_view with);
-  void set_version(int64_t version) { version_ = version; }
+
+  // What was published last of the document's diagnostics: each diagnostic's JSON by
+  // what it says, so that a diagnostic the next check finds again is not made again,
+  // and the list as sent, so that the same list is not sent again.
+  struct Published {
+    std::unordered_map<std::string, std::string> json_of;
+    std::vector<std::string> diagnostics;
+    bool sent = false;
+  };
+  Published& published() { return published_; }
+  // The next diagnostics are published even where they are those published last.
+  void ForgetPublished() { published_.sent = false; }
 
   // The editor's position of byte `byte` of map-source line `line` (from 1).
   Position PositionOf(int64_t line, int64_t byte, PositionEncoding encoding,
@@ -57,6 +69,7 @@ class Document {
   LineTable lines_;
   std::optional<CheckResult> check_;
   std::optional<LevelOutline> outline_;
+  Published published_;
 };
 
 // The open documents, by URI.
@@ -66,6 +79,7 @@ class DocumentStore {
   Document* Open(const std::string& uri, int64_t version, std::string text);
   Document* Find(const std::string& uri);
   void Close(const std::string& uri);
+  std::vector<std::string> Uris() const;
 
  private:
   std::map<std::string, std::unique_ptr<Document>> documents_;

@@ -129,6 +129,16 @@ Frame MessageFramer::Take() {
   return frame;
 }
 
+void MessageFramer::Resync() {
+  state_ = State::kResync;
+  line_.clear();
+  line_too_long_ = false;
+  header_started_ = has_length_ = header_bad_ = false;
+  header_problem_.clear();
+  body_ = std::string();
+  remaining_ = 0;
+}
+
 bool MessageFramer::InMessage() const {
   return state_ == State::kBody || state_ == State::kSkipBody || header_started_ || !line_.empty();
 }

@@ -42,6 +42,9 @@ class MessageFramer {
   Frame Take();
   // True in the middle of a message: the stream ended early if it ends now.
   bool InMessage() const;
+  // Drops the message being read and skips to the next line that begins with
+  // "Content-Length:" (after memory ran out in the middle of a message).
+  void Resync();
 
  private:
   enum class State : uint8_t { kHeader, kBody, kSkipBody, kResync };

@@ -3,10 +3,7 @@
 #include <algorithm>
 
 namespace vell::lsp {
-namespace {
 
-// The bytes of the UTF-8 character that `lead` begins; 1 for a byte that begins none, so
-// that every byte of a text belongs to exactly one character.
 int64_t CharacterBytes(std::string_view line, int64_t at) {
   const auto lead = static_cast<unsigned char>(line[static_cast<size_t>(at)]);
   int64_t bytes = 1;
@@ -25,10 +22,17 @@ int64_t CharacterBytes(std::string_view line, int64_t at) {
   return bytes;
 }
 
-// The UTF-16 code units of a character of `bytes` bytes.
-int64_t Units(int64_t bytes) { return bytes == 4 ? 2 : 1; }
-
-}  // namespace
+int64_t ColumnsOf(int64_t bytes, PositionEncoding encoding) {
+  switch (encoding) {
+    case PositionEncoding::kUtf8:
+      return bytes;
+    case PositionEncoding::kUtf32:
+      return 1;
+    case PositionEncoding::kUtf16:
+      break;
+  }
+  return bytes == 4 ? 2 : 1;  // outside the BMP: a surrogate pair
+}
 
 LineTable::LineTable(std::string_view text) {
   const auto size = static_cast<int64_t>(text.size());
@@ -57,7 +61,7 @@ int64_t ColumnOfByte(std::string_view line, int64_t byte, PositionEncoding encod
   int64_t column = 0;
   for (int64_t at = 0; at < size;) {
     const int64_t bytes = CharacterBytes(line, at);
-    const int64_t width = encoding == PositionEncoding::kUtf8 ? bytes : Units(bytes);
+    const int64_t width = ColumnsOf(bytes, encoding);
     if (at + bytes > byte) {
       if (at == byte || !after) return column;
       return column + width;
@@ -70,23 +74,13 @@ int64_t ColumnOfByte(std::string_view line, int64_t byte, PositionEncoding encod
 
 int64_t ByteOfColumn(std::string_view line, int64_t column, PositionEncoding encoding) {
   const auto size = static_cast<int64_t>(line.size());
-  if (column <= 0) return 0;
-  if (encoding == PositionEncoding::kUtf8) {
-    // A column inside a character means its start.
-    int64_t at = 0;
-    while (at < size) {
-      const int64_t bytes = CharacterBytes(line, at);
-      if (at + bytes > column) return at;
-      at += bytes;
-    }
-    return size;
-  }
-  int64_t units = 0;
+  // A column inside a character (a byte of it, half of a surrogate pair) means its start.
+  int64_t columns = 0;
   for (int64_t at = 0; at < size;) {
     const int64_t bytes = CharacterBytes(line, at);
-    const int64_t width = Units(bytes);
-    if (units + width > column) return at;
-    units += width;
+    const int64_t width = ColumnsOf(bytes, encoding);
+    if (columns + width > column) return at;
+    columns += width;
     at += bytes;
   }
   return size;

@@ -8,13 +8,27 @@
 namespace vell::lsp {
 
 // How an editor counts the columns of a line: in UTF-16 code units (the protocol's
-// default) or in the bytes of its UTF-8 text.
-enum class PositionEncoding : uint8_t { kUtf16, kUtf8 };
+// default), in the bytes of its UTF-8 text, or in characters (UTF-32).
+enum class PositionEncoding : uint8_t { kUtf16, kUtf8, kUtf32 };
+
+// The bytes of the UTF-8 character that begins at byte `at` of `text`: 2 to 4 for a
+// whole sequence, 1 for an ASCII byte and for a byte that begins none (a stray
+// continuation byte, a cut sequence), so that every byte belongs to exactly one character.
+int64_t CharacterBytes(std::string_view text, int64_t at);
+
+// The columns that a character of `bytes` bytes (CharacterBytes) takes in `encoding`.
+int64_t ColumnsOf(int64_t bytes, PositionEncoding encoding);
 
 // A place in a document as the editor names it: a line and a column, both from 0.
 struct Position {
   int64_t line = 0;
   int64_t character = 0;
+};
+
+// A stretch of a document, `end` excluded.
+struct Range {
+  Position start;
+  Position end;
 };
 
 // The lines of a document's text, which is the bytes the editor saves. A line ends at
