@@ -172,6 +172,23 @@ TEST(DiagnosticsTest, PublishesAfterAChangeOnlyWhatChanged) {
   EXPECT_EQ(saved["diagnostics"], json::array());
 }
 
+TEST(DiagnosticsTest, PublishesAProblemAgainWhoseColumnsMoved) {
+  // "é" becomes "GG": the same bytes before the tab, one UTF-16 unit more.
+  const MarkedText before(Grid("DEFMAP", {"⟦é⟧⟦\t⟧"}));
+  const MarkedText after(Grid("DEFMAP", {"GG⟦\t⟧"}));
+  ServerSession session;
+  session.Initialize();
+  session.Open(kLevel, before.text());
+  const json first = session.Diagnostics(kLevel)["diagnostics"];
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(first[1]["range"], before.Range(1));
+  session.Change(kLevel, 2, {ChangeOf(before.Range(0), "GG")});
+  const json moved = session.Diagnostics(kLevel)["diagnostics"];
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(moved[0]["code"], "tab");
+  EXPECT_EQ(moved[0]["range"], after.Range(0));
+}
+
 TEST(DiagnosticsTest, PublishesBeforeItAnswersARequestOnTheChangedDocument) {
   ServerSession session;
   session.Initialize();
@@ -192,17 +209,19 @@ std::string Edited(std::string text, size_t at, size_t length, const std::string
   return text.replace(at, length, with);
 }
 
-// Keystrokes at random places of the broken example and of the example level, the
-// diagnostics after each the same as those of a server that opens the text anew.
+// Keystrokes at random places of the broken example (in UTF-16 columns) and of the
+// example level (in bytes), the diagnostics after each the same as those of a server
+// that opens the text anew.
 TEST(DiagnosticsTest, AfterEveryChangeAreThoseOfTheTextOpenedAnew) {
   const std::vector<std::string> typed = {
       "G", "W", "\t", "≈", "1", "A", "\r\n", "DEFCITY 2\r\n", "ENDITEM\r\n", "DEFMAP\r\n", "x", ""};
-  for (const std::string& example :
-       {vell::test::ReadFile(vell::test::ExamplesFolder() / "BROKEN.MAP"),
-        vell::test::ExampleSource()}) {
+  const std::pair<std::string, PositionEncoding> examples[] = {
+      {vell::test::ReadFile(vell::test::ExamplesFolder() / "BROKEN.MAP"), PositionEncoding::kUtf16},
+      {vell::test::ExampleSource(), PositionEncoding::kUtf8}};
+  for (const auto& [example, encoding] : examples) {
     std::mt19937 random(7);
     ServerSession session;
-    InitializeWith(session, PositionEncoding::kUtf8);
+    InitializeWith(session, encoding);
     std::string text = example;
     session.Open(kLevel, text);
     json shown = session.Diagnostics(kLevel)["diagnostics"];
@@ -223,15 +242,19 @@ TEST(DiagnosticsTest, AfterEveryChangeAreThoseOfTheTextOpenedAnew) {
         ++removed;  // to the end of a character
       }
       const std::string with = typed[random() % typed.size()];
-      const json start = {{"line", line}, {"character", byte}};
-      const json end = {{"line", line}, {"character", byte + static_cast<int64_t>(removed)}};
+      const json start = {
+          {"line", line},
+          {"character", ColumnsIn(bytes.substr(0, static_cast<size_t>(byte)), encoding)}};
+      const json end = {
+          {"line", line},
+          {"character", ColumnsIn(bytes.substr(0, static_cast<size_t>(byte) + removed), encoding)}};
       session.Change(kLevel, version, {ChangeOf({{"start", start}, {"end", end}}, with)});
       text = Edited(text, static_cast<size_t>(lines.Start(line) + byte), removed, with);
 
       const json published = session.Diagnostics(kLevel);
       if (!published.is_null()) shown = published["diagnostics"];
       ServerSession fresh;
-      InitializeWith(fresh, PositionEncoding::kUtf8);
+      InitializeWith(fresh, encoding);
       fresh.Open(kLevel, text);
       ASSERT_EQ(shown, fresh.Diagnostics(kLevel)["diagnostics"]) << "after version " << version;
     }
