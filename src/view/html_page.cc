@@ -1,6 +1,5 @@
 #include "view/html_page.h"
 
-
 #include "view/area_picture.h"
 #include "view/html_diff_data.h"
 #include "view/html_level_data.h"
