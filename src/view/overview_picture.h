@@ -6,7 +6,7 @@
 
 #include "area/cell_kind.h"
 #include "view/level.h"
-#include "view/picture.h"
+#include "runtime/png_picture.h"
 
 namespace vell {
 
