@@ -9,8 +9,8 @@
 
 #include "check/check_command.h"
 #include "driver/command_driver.h"
-#include "lsp/language_server.h"
 #include "driver/vellmake_options.h"
+#include "lsp/language_server.h"
 #include "runtime/console.h"
 #include "runtime/ctrl_break.h"
 #include "runtime/log_renderer.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "area/area_grid.h"
-#include "reading/grid_blocks.h"
+#include "reading/outline_keeper.h"
 #include "runtime/whole_file.h"
 
 namespace vell {
@@ -90,20 +90,19 @@ bool ReadCheckReport(const std::string& path, CheckReport& report, std::string& 
 }
 
 void PlaceProblems(std::string_view source, CheckReport& report) {
-  const std::vector<GridBlock> blocks = FindGridBlocks(source);
+  const LevelOutline outline = ReadOutline(source);
   for (CheckReport::Problem& problem : report.problems) {
     problem.cells.clear();
-    for (const GridBlock& block : blocks) {
-      for (size_t i = 0; i < block.rows.size(); ++i) {
-        if (block.rows[i].number != problem.place.line) continue;
-        const int row = static_cast<int>(i) + 1;
-        const int64_t first = std::clamp<int64_t>(problem.place.column, 1, AreaGrid::kColumns);
-        const int64_t last =
-            std::clamp<int64_t>(problem.place.end_column - 1, first, AreaGrid::kColumns);
-        for (int64_t column = first; column <= last; ++column)
-          problem.cells.push_back({block.number, row, static_cast<int>(column)});
-      }
-    }
+    const LevelOutline::City* city = outline.CityAt(problem.place.line);
+    problem.city = city ? city->number : -1;
+    const auto grid_row = outline.GridRowAt(problem.place.line);
+    if (!grid_row) continue;
+    const GridBlock& block = outline.grids[grid_row->first];
+    const int64_t first = std::clamp<int64_t>(problem.place.column, 1, AreaGrid::kColumns);
+    const int64_t last =
+        std::clamp<int64_t>(problem.place.end_column - 1, first, AreaGrid::kColumns);
+    for (int64_t column = first; column <= last; ++column)
+      problem.cells.push_back({block.number, grid_row->second, static_cast<int>(column)});
   }
 }
 
@@ -125,6 +124,7 @@ PageData CheckReportData(const CheckReport& report) {
     entry["message"] = problem.message;
     entry["related"] = std::move(related);
     entry["cells"] = std::move(cells);
+    entry["city"] = problem.city >= 0 ? PageData(problem.city) : PageData();
     problems.push_back(std::move(entry));
   }
   return {{"file", report.file},

@@ -32,6 +32,7 @@ struct CheckReport {
     std::string message;
     std::vector<Place> related;
     std::vector<Cell> cells;  // none for a line that is no grid row
+    int city = -1;            // the city whose block holds the line; -1 for none
   };
 
   std::string file;  // the map source, as the check named it
@@ -45,8 +46,9 @@ struct CheckReport {
 bool ReadCheckReport(const std::string& path, CheckReport& report, std::string& error);
 
 // Places each problem whose line is a row of a grid block of the map source `source` on
-// the cells of its stretch of that row; a stretch past the 100th column is placed on the
-// row's last cell. Grid blocks are found as the compile reads them.
+// the cells of its stretch of that row (a stretch past the 100th column on the row's last
+// cell), and each problem in a city block in that city. The blocks are found as the check
+// reads them.
 void PlaceProblems(std::string_view source, CheckReport& report);
 
 // The report as the page script shows it.

@@ -598,7 +598,9 @@ const char kPageScript[] = R"js(
               ? el('a', {href: '#' + first.area + '/' + first.row + '/' + first.column},
                    views.get(first.area).title + ' ' + first.row + ',' + first.column +
                        (problem.cells.length > 1 ? ' (' + problem.cells.length + ' cells)' : ''))
-              : ''));
+              : problem.city !== null && findCity(problem.city)
+                  ? el('a', {href: '#city/' + problem.city}, 'City ' + problem.city)
+                  : ''));
     });
     return el('section', {class: 'view', id: 'view-problems', hidden: '',
                           'aria-label': 'Problems'},
@@ -606,7 +608,7 @@ const char kPageScript[] = R"js(
                     counted(check.warnings, 'warning')),
         el('table', {},
             el('thead', {}, el('tr', {}, ['Line', 'Column', 'Severity', 'Check', 'Problem',
-                                          'Cell'].map(function (name) {
+                                          'Where'].map(function (name) {
               return el('th', {scope: 'col'}, name);
             }))),
             el('tbody', {}, rows)));

@@ -15,6 +15,7 @@
 #include "runtime/log_renderer.h"
 #include "runtime/stop.h"
 #include "runtime/terminal_renderer.h"
+#include "text/display_text.h"
 #include "text/level_name.h"
 #include "view/area_picture.h"
 #include "view/diff_view.h"
@@ -71,14 +72,16 @@ constexpr const char* kUsage =
     "line, 130 after Ctrl-C. With --diff: 0 when the levels are the same, 1 when they\n"
     "differ, 2 for trouble.\n";
 
+// Messages name files and show values from them: control bytes are shown as their glyphs,
+// never sent raw to the terminal.
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "vellview: %s\nTry 'vellview --help' for more information.\n",
-               message.c_str());
+               vell::DisplayText(message).c_str());
   return kExitUsage;
 }
 
 int Fail(const std::string& message, int exit_code = kExitBadFile) {
-  std::fprintf(stderr, "vellview: %s\n", message.c_str());
+  std::fprintf(stderr, "vellview: %s\n", vell::DisplayText(message).c_str());
   return exit_code;
 }
 

@@ -301,16 +301,18 @@ test('the check report: each problem listed with its line, and marked on its cel
   assert.deepStrictEqual(rows.map((cells) => cells.slice(0, 5)),
                          broken.report.problems.map((p) => [String(p.line), String(p.column),
                                                              p.severity, p.check, p.message]));
-  // Where each problem is placed: "Sub-Area 1 20,22 (9 cells)", or nowhere.
+  // Where each problem is placed: "Sub-Area 1 20,22 (9 cells)", "City 2", or nowhere.
   const placed = rows.map((cells, i) => {
     const found = /^(.*) (\d+),(\d+)(?: \((\d+) cells\))?$/.exec(cells[5]);
     return found && {title: found[1], row: Number(found[2]), column: Number(found[3]),
                      count: Number(found[4] || 1), problem: broken.report.problems[i]};
   });
-  // The example's grids begin at line 23 (sub-area 1) and 124 (the main area): the lines
-  // before are its city blocks, the line after the main area none.
+  // The example's city 1 has lines 1 to 13, city 2 lines 14 to 22, and its grids begin at
+  // line 23 (sub-area 1) and 124 (the main area); the line after the main area is in none.
   for (const [i, place] of placed.entries()) {
     const line = broken.report.problems[i].line;
+    const city = line <= 13 ? 'City 1' : line <= 22 ? 'City 2' : '';
+    if (city || line >= 225) assert.strictEqual(rows[i][5], city, JSON.stringify(rows[i]));
     assert.strictEqual(place !== null, line > 23 && line < 225, JSON.stringify(rows[i]));
     const row = /row (\d+) of the grid/.exec(broken.report.problems[i].message);
     if (row) assert.strictEqual(place.row, Number(row[1]));

@@ -97,6 +97,7 @@ struct Placement {
   int64_t column;
   int64_t end_column;
   std::vector<Cell> cells;
+  int city = -1;
 };
 
 void PrintTo(const Placement& c, std::ostream* out) { *out << c.name; }
@@ -108,7 +109,7 @@ class PlaceProblemsTest : public testing::TestWithParam<Placement> {};
 const std::string kSource = "DEFCITY 1\r\nNAME\r\nHarbor\r\nENDDEF\r\nDEFSUBMAP 2\r\n" +
                             test::Grid() + "DEFMAP\r\n" + test::Grid();
 
-TEST_P(PlaceProblemsTest, OnTheCellsOfTheStretchOfItsGridRow) {
+TEST_P(PlaceProblemsTest, OnTheCellsOfTheStretchOfItsGridRowOrInItsCity) {
   CheckReport report;
   report.problems.push_back({{GetParam().line, GetParam().column, GetParam().end_column, ""},
                              "warning",
@@ -118,6 +119,7 @@ TEST_P(PlaceProblemsTest, OnTheCellsOfTheStretchOfItsGridRow) {
                              {}});
   PlaceProblems(kSource, report);
   EXPECT_EQ(report.problems[0].cells, GetParam().cells);
+  EXPECT_EQ(report.problems[0].city, GetParam().city);
 }
 
 INSTANTIATE_TEST_SUITE_P(

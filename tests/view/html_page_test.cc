@@ -85,7 +85,8 @@ TEST_F(LevelPageTest, TheProblemsOfAReportWithTheirCells) {
       {"line": 43, "column": 22, "endColumn": 31, "severity": "warning", "check": "utf8",
        "message": "'\u2248' is 3 bytes",
        "related": [{"line": 40, "column": 1, "endColumn": 2, "message": "the grid opened here"}],
-       "cells": [{"area": "sub1", "row": 20, "column": 22}, {"area": "sub1", "row": 20, "column": 23}]}]})"));
+       "cells": [{"area": "sub1", "row": 20, "column": 22}, {"area": "sub1", "row": 20, "column": 23}],
+       "city": null}]})"));
 }
 
 TEST(LevelPageNameTest, ALevelsNameIsTextInTheTitle) {
