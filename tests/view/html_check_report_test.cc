@@ -124,7 +124,8 @@ TEST_P(PlaceProblemsTest, OnTheCellsOfTheStretchOfItsGridRowOrInItsCity) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, PlaceProblemsTest,
-    testing::Values(Placement{"InACityBlock", 3, 1, 7, {}}, Placement{"AnAreaHeader", 5, 1, 12, {}},
+    testing::Values(Placement{"InACityBlock", 3, 1, 7, {}, 1},
+                    Placement{"AnAreaHeader", 5, 1, 12, {}},
                     Placement{"FirstRowOfTheSubArea", 6, 1, 2, {{2, 1, 1}}},
                     Placement{
                         "AStretchOfThreeCells", 50, 5, 8, {{2, 45, 5}, {2, 45, 6}, {2, 45, 7}}},
