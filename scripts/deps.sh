@@ -4,7 +4,7 @@
 #   scripts/deps.sh build   the compiler, the build tools and the libraries
 #   scripts/deps.sh test    those, the test libraries and the real clients the tests use:
 #                           Tiled, Vim, Neovim, Chromium, the npm packages of
-#                           tests/editors/textmate and tests/browser
+#                           tests/editors/textmate, tests/browser and tests/check/sarif
 #   scripts/deps.sh fuzz    those and clang with libFuzzer, libvterm
 #   scripts/deps.sh bench   those and Google Benchmark, libvterm, python3 and time
 set -eu
@@ -18,13 +18,14 @@ case "${1:-build}" in
   *) echo "usage: $0 build|test|fuzz|bench" >&2; exit 2 ;;
 esac
 
-# The npm packages of the grammar test and of the page tests, each pinned by its
-# package-lock.json, where Node.js is.
+# The npm packages of the grammar test, the page tests and the SARIF test, each pinned by
+# its package-lock.json, where Node.js is. The tests use their files; none of their install
+# scripts runs.
 npm_folder() {
   folder="$(dirname "$0")/../tests/$1"
-  [ -d "$folder/node_modules/$2" ] && return 0
+  [ -e "$folder/node_modules/$2" ] && return 0
   echo "Installing the npm packages of tests/$1"
-  npm ci --prefix "$folder" --no-audit --no-fund --loglevel=error >/dev/null ||
+  npm ci --prefix "$folder" --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null ||
     echo "npm could not install them: $3 will be skipped" >&2
 }
 npm_packages() {
@@ -32,6 +33,7 @@ npm_packages() {
   command -v npm >/dev/null 2>&1 || return 0
   npm_folder editors/textmate vscode-textmate "the grammar test"
   npm_folder browser puppeteer-core "the page tests"
+  npm_folder check/sarif @microsoft/sarif-multitool-linux/sarif-2.1.0.json "the SARIF test"
 }
 
 missing=""
