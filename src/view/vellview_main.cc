@@ -15,6 +15,7 @@
 #include "runtime/log_renderer.h"
 #include "runtime/stop.h"
 #include "runtime/terminal_renderer.h"
+#include "text/command_line.h"
 #include "text/display_text.h"
 #include "text/level_name.h"
 #include "view/area_picture.h"
@@ -35,7 +36,6 @@ namespace {
 using vell::ViewOptions;
 
 constexpr int kExitBadFile = 1;
-constexpr int kExitUsage = 2;
 constexpr int kExitDiffTrouble = 2;
 constexpr int kExitInterrupted = 130;
 // Wider than a map row, so that piped output never cuts one.
@@ -74,11 +74,7 @@ constexpr const char* kUsage =
 
 // Messages name files and show values from them: control bytes are shown as their glyphs,
 // never sent raw to the terminal.
-int UsageError(const std::string& message) {
-  std::fprintf(stderr, "vellview: %s\nTry 'vellview --help' for more information.\n",
-               vell::DisplayText(message).c_str());
-  return kExitUsage;
-}
+int UsageError(const std::string& message) { return vell::UsageError("vellview", message); }
 
 int Fail(const std::string& message, int exit_code = kExitBadFile) {
   std::fprintf(stderr, "vellview: %s\n", vell::DisplayText(message).c_str());
