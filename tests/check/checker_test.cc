@@ -431,7 +431,8 @@ TEST(CheckAgreementTest, TheCheckReportsWhereTheCompileStops) {
     sources.push_back(test::ReadFile(entry.path()));
   }
   for (const auto& entry : std::filesystem::directory_iterator(test::ExamplesFolder())) {
-    sources.push_back(test::ReadFile(entry.path()));
+    // examples/ also holds the CI recipe's folder.
+    if (entry.path().extension() == ".MAP") sources.push_back(test::ReadFile(entry.path()));
   }
   for (const std::string& source : sources) {
     test::ScratchFolder folder;
