@@ -54,6 +54,8 @@ json InitializeResult(const ClientOptions& options) {
            {"referencesProvider", true},
            {"documentSymbolProvider", true},
            {"completionProvider", json::object()},
+           {"codeActionProvider",
+            {{"codeActionKinds", {protocol::kQuickFix, protocol::kSourceFixAll}}}},
            {"semanticTokensProvider", {{"legend", SemanticTokenLegend()}, {"full", true}}},
        }},
       {"serverInfo", {{"name", "vellmake"}, {"version", "1.00"}}},

@@ -45,6 +45,18 @@ std::string KeyOf(const Document& document, const Problem& problem) {
   return key;
 }
 
+// The last diagnostic of a list cut at kMaxDiagnostics, at the first problem not shown.
+json MoreJson(const Document& document, const Problem& first_not_shown, size_t more,
+              PositionEncoding encoding) {
+  return {{"range", RangeJson(document, first_not_shown.place, encoding)},
+          {"severity", protocol::kSeverityWarning},
+          {"source", "vellmake"},
+          {"message", std::to_string(more) +
+                          " more problems not shown: " + "vellmake --check lists them all"}};
+}
+
+}  // namespace
+
 json DiagnosticJson(const Document& document, const Problem& problem, PositionEncoding encoding) {
   const CheckInfo& info = InfoOf(problem.check);
   json related = json::array();
@@ -63,18 +75,6 @@ json DiagnosticJson(const Document& document, const Problem& problem, PositionEn
   if (!related.empty()) diagnostic["relatedInformation"] = std::move(related);
   return diagnostic;
 }
-
-// The last diagnostic of a list cut at kMaxDiagnostics, at the first problem not shown.
-json MoreJson(const Document& document, const Problem& first_not_shown, size_t more,
-              PositionEncoding encoding) {
-  return {{"range", RangeJson(document, first_not_shown.place, encoding)},
-          {"severity", protocol::kSeverityWarning},
-          {"source", "vellmake"},
-          {"message", std::to_string(more) +
-                          " more problems not shown: " + "vellmake --check lists them all"}};
-}
-
-}  // namespace
 
 std::optional<std::string> DiagnosticsMessage(Document& document, PositionEncoding encoding) {
   const CheckResult& check = document.Check();

@@ -21,6 +21,10 @@ inline constexpr size_t kMaxDiagnostics = 1000;
 // diagnostic that the last list held too, unchanged, is taken from it as it was sent.
 std::optional<std::string> DiagnosticsMessage(Document& document, PositionEncoding encoding);
 
+// The diagnostic of one problem of `document`, as DiagnosticsMessage publishes it.
+nlohmann::json DiagnosticJson(const Document& document, const Problem& problem,
+                              PositionEncoding encoding);
+
 }  // namespace vell::lsp
 
 #endif  // VELL_LSP_DIAGNOSTICS_H_

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "lsp/code_actions.h"
 #include "lsp/completion.h"
 #include "lsp/diagnostics.h"
 #include "lsp/document_symbols.h"
@@ -123,6 +124,7 @@ const LanguageServer::Method* LanguageServer::MethodNamed(std::string_view name)
       {"textDocument/documentSymbol", &LanguageServer::DocumentSymbols},
       {"textDocument/semanticTokens/full", &LanguageServer::SemanticTokens},
       {"textDocument/completion", &LanguageServer::Completion},
+      {"textDocument/codeAction", &LanguageServer::CodeAction},
       {"initialized", nullptr, &LanguageServer::Ignore},
       {"exit", nullptr, &LanguageServer::Exit},
       {"$/cancelRequest", nullptr, &LanguageServer::Ignore},  // read ahead, in Feed
@@ -191,6 +193,10 @@ void LanguageServer::Dropped(std::optional<std::string_view> body) {
 void LanguageServer::HandleFrame(const Frame& frame, const std::set<std::string>& cancelled) {
   switch (frame.kind) {
     case Frame::Kind::kRefused:
+      if (log_) {
+        log_("vellmake --lsp: refused " + frame.problem +
+             ": read on at the next Content-Length header");
+      }
       RespondError(nullptr, protocol::kInvalidRequest, "refused " + frame.problem);
       return;
     case Frame::Kind::kBadHeader:
@@ -344,6 +350,22 @@ json LanguageServer::Completion(const json& params) {
   Document* document = DocumentOf(params);
   const Position position = PositionOf(Member(params, "position"));
   return document ? CompletionAt(*document, position, options_.encoding) : json();
+}
+
+json LanguageServer::CodeAction(const json& params) {
+  Document* document = DocumentOf(params);
+  const json& range = Member(params, "range");
+  const Range wanted{PositionOf(Member(range, "start")), PositionOf(Member(range, "end"))};
+  // The kinds the editor asks for, where it names them.
+  std::optional<std::vector<std::string>> only;
+  const json context = params.value("context", json::object());
+  if (context.is_object() && context.contains("only") && context["only"].is_array()) {
+    only.emplace();
+    for (const json& kind : context["only"]) {
+      if (kind.is_string()) only->push_back(kind.get<std::string>());
+    }
+  }
+  return document ? CodeActionsAt(*document, wanted, only, options_.encoding) : json();
 }
 
 // Notifications.

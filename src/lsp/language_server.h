@@ -29,7 +29,10 @@ namespace vell::lsp {
 class LanguageServer {
  public:
   using Send = std::function<void(const std::string& body)>;
-  explicit LanguageServer(Send send) : send_(std::move(send)) {}
+  using Log = std::function<void(const std::string& line)>;
+  // `log`, when given, takes what the server says outside the protocol, a line at a time
+  // without its line end: standard error, for whoever looks at what the editor started.
+  explicit LanguageServer(Send send, Log log = {}) : send_(std::move(send)), log_(std::move(log)) {}
 
   // Takes the next bytes of the stream and handles every whole message in them. A
   // $/cancelRequest that comes with a request it names, before the request is handled,
@@ -78,6 +81,7 @@ class LanguageServer {
   nlohmann::json DocumentSymbols(const nlohmann::json& params);
   nlohmann::json SemanticTokens(const nlohmann::json& params);
   nlohmann::json Completion(const nlohmann::json& params);
+  nlohmann::json CodeAction(const nlohmann::json& params);
   // Notifications.
   void Ignore(const nlohmann::json& params);
   void Exit(const nlohmann::json& params);
@@ -103,6 +107,7 @@ class LanguageServer {
   Document* DocumentOf(const nlohmann::json& params);
 
   Send send_;
+  Log log_;
   MessageFramer framer_;
   DocumentStore documents_;
   State state_ = State::kStarting;

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lsp/language_server.h"
@@ -17,15 +18,26 @@ namespace {
 // How long diagnostics may wait behind a stream of messages that does not pause.
 constexpr auto kLongestWait = std::chrono::milliseconds(50);
 
+// Said on standard error where a person, not an editor, started the server.
+constexpr std::string_view kTerminalNotice =
+    "vellmake --lsp is the language server for map sources. An editor starts it and\n"
+    "speaks the Language Server Protocol with it on standard input and output: there\n"
+    "is nothing to type here. Ctrl-D (or Ctrl-C) leaves.\n";
+
+void WriteError(std::string_view text) { WriteFully(STDERR_FILENO, text.data(), text.size()); }
+
 }  // namespace
 
 int RunLanguageServer(int input, int output) {
+  if (isatty(input)) WriteError(kTerminalNotice);
   bool write_failed = false;
-  LanguageServer server([&](const std::string& body) {
-    if (write_failed) return;
-    const std::string bytes = FrameMessage(body);
-    write_failed = WriteFully(output, bytes.data(), bytes.size()) != 0;
-  });
+  LanguageServer server(
+      [&](const std::string& body) {
+        if (write_failed) return;
+        const std::string bytes = FrameMessage(body);
+        write_failed = WriteFully(output, bytes.data(), bytes.size()) != 0;
+      },
+      [](const std::string& line) { WriteError(line + "\n"); });
   std::vector<char> buffer(1 << 16);
   try {
     for (;;) {
@@ -50,8 +62,7 @@ int RunLanguageServer(int input, int output) {
     return kExitBreak;
   } catch (const std::bad_alloc&) {
     // Not even an answer could be made.
-    const std::string report = FatalReport(FatalError{kIoOutOfMemory, kMemorySite}) + "\n";
-    WriteFully(STDERR_FILENO, report.data(), report.size());
+    WriteError(FatalReport(FatalError{kIoOutOfMemory, kMemorySite}) + "\n");
     return kIoOutOfMemory;
   }
   return server.exit_code();

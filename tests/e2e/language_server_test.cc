@@ -4,6 +4,7 @@
 // what it reads and writes, and that it finds what `vellmake --check` finds.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -55,19 +56,39 @@ TEST_F(LanguageServerTest, TheEndOfItsInputEndsIt) {
   EXPECT_EQ(client.Finish(), 1);
 }
 
-TEST_F(LanguageServerTest, RefusesAMessageAboveItsLimitAndReadsOnAfterIt) {
+// A message above the limit is not waited for: the next one is read at once.
+TEST(LanguageServerLimitTest, RefusesAMessageAboveItsLimitAndReadsOnAtTheNextHeader) {
+  LspClient client(VellmakePath(), /*errors=*/true);
   client.Initialize();
-  const size_t size = (16 << 20) + 1;
-  client.SendBytes("Content-Length: " + std::to_string(size) + "\r\n\r\n");
+  client.SendBytes("Content-Length: 999999999999\r\n\r\n{\"jsonrpc\": \"2.0\", \"method\": ");
   const json refused = client.Next();
   EXPECT_EQ(refused["id"], nullptr);
   EXPECT_EQ(refused["error"]["code"], -32600);
   EXPECT_EQ(refused["error"]["message"],
-            "refused a message of 16777217 bytes, above the limit of 16777216");
-  client.SendBytes(std::string(size, ' '));
-  client.SendBytes("garbage without a header\r\n\r\n");
-  EXPECT_EQ(client.Next()["error"]["code"], -32700);
+            "refused a message of 999999999999 bytes, above the limit of 16777216");
+  const std::string said =
+      "vellmake --lsp: refused a message of 999999999999 bytes, above the limit of 16777216: "
+      "read on at the next Content-Length header\n";
+  EXPECT_EQ(client.ErrorsUntil(said), said);
   EXPECT_EQ(client.Request("shutdown", nullptr)["result"], nullptr);
+  client.Notify("exit", nullptr);
+  EXPECT_EQ(client.WaitForExit(), 0);
+}
+
+// Typed into a terminal, it says what it is and how to leave.
+TEST(LanguageServerTerminalTest, SaysWhatItIsAndHowToLeave) {
+  ScratchFolder folder;
+  const TerminalRun run =
+      RunInTerminal({"--lsp"}, folder.path(), 80, 25, [](int master, const std::string&) {
+        const char end_of_input = 4;  // Ctrl-D
+        ASSERT_EQ(write(master, &end_of_input, 1), 1);
+      });
+  EXPECT_EQ(run.screen.RowText(1),
+            "vellmake --lsp is the language server for map sources. An editor starts it and");
+  EXPECT_EQ(run.screen.RowText(2),
+            "speaks the Language Server Protocol with it on standard input and output: there");
+  EXPECT_EQ(run.screen.RowText(3), "is nothing to type here. Ctrl-D (or Ctrl-C) leaves.");
+  EXPECT_EQ(run.exit_code, 1);  // the end of its input, without shutdown
 }
 
 // Diagnostics.

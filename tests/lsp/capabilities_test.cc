@@ -19,10 +19,12 @@ TEST(CapabilitiesTest, AnnouncesWhatTheServerAnswers) {
   const json result = session.Initialize();
   std::vector<std::string> announced;
   for (const auto& [name, value] : result["capabilities"].items()) announced.push_back(name);
-  EXPECT_EQ(announced, (std::vector<std::string>{"completionProvider", "definitionProvider",
-                                                 "documentSymbolProvider", "hoverProvider",
-                                                 "positionEncoding", "referencesProvider",
-                                                 "semanticTokensProvider", "textDocumentSync"}));
+  EXPECT_EQ(announced, (std::vector<std::string>{
+                           "codeActionProvider", "completionProvider", "definitionProvider",
+                           "documentSymbolProvider", "hoverProvider", "positionEncoding",
+                           "referencesProvider", "semanticTokensProvider", "textDocumentSync"}));
+  EXPECT_EQ(result["capabilities"]["codeActionProvider"],
+            (json{{"codeActionKinds", {"quickfix", "source.fixAll"}}}));
   EXPECT_EQ(result["capabilities"]["textDocumentSync"],
             (json{{"openClose", true}, {"change", 2}, {"save", {{"includeText", false}}}}));
   EXPECT_EQ(result["serverInfo"], (json{{"name", "vellmake"}, {"version", "1.00"}}));

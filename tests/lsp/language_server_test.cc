@@ -176,6 +176,23 @@ INSTANTIATE_TEST_SUITE_P(
                                    "the message nests deeper than 64 levels"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(LanguageServerTest, SaysOnStandardErrorThatItRefusedAMessage) {
+  session.Initialize();
+  session.Feed("Content-Length: 16777217\r\n\r\n" +
+               FrameMessage(R"({"jsonrpc": "2.0", "id": 3, "method": "shutdown"})"));
+  const std::deque<json> sent = session.Take();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0]["error"], (json{{"code", -32600},
+                                    {"message",
+                                     "refused a message of 16777217 bytes, above the limit of "
+                                     "16777216"}}));
+  EXPECT_EQ(sent[1]["id"], 3);
+  EXPECT_EQ(session.TakeLogged(),
+            std::vector<std::string>{"vellmake --lsp: refused a message of 16777217 bytes, above "
+                                     "the limit of 16777216: read on at the next Content-Length "
+                                     "header"});
+}
+
 TEST_F(LanguageServerTest, TakesAReplyOfTheEditorAsNothingToAnswer) {
   session.Initialize();
   session.Feed(FrameMessage(R"({"jsonrpc": "2.0", "id": 9, "result": null})"));

@@ -9,7 +9,8 @@ namespace vell::lsp::test {
 using nlohmann::json;
 
 ServerSession::ServerSession()
-    : server_([this](const std::string& body) { sent_.push_back(json::parse(body)); }) {}
+    : server_([this](const std::string& body) { sent_.push_back(json::parse(body)); },
+              [this](const std::string& line) { logged_.push_back(line); }) {}
 
 json ServerSession::Initialize(const json& capabilities) {
   const json response = Request(

@@ -42,8 +42,11 @@ class ServerSession {
   std::deque<nlohmann::json> Take();
 
   LanguageServer& server() { return server_; }
+  // The lines the server said outside the protocol (on standard error), taken.
+  std::vector<std::string> TakeLogged() { return std::exchange(logged_, {}); }
 
  private:
+  std::vector<std::string> logged_;
   LanguageServer server_;
   std::deque<nlohmann::json> sent_;
   int next_id_ = 1;

@@ -15,19 +15,22 @@ namespace vell::test {
 
 using nlohmann::json;
 
-LspClient::LspClient(const std::string& program) {
+LspClient::LspClient(const std::string& program, bool errors) {
   ChildOptions options;
   options.pipe_input = true;
+  options.pipe_errors = errors;
   const Child child = StartChild(program, {"--lsp"}, options);
   pid_ = child.pid;
   to_server_ = child.input;
   from_server_ = child.output;
+  errors_ = child.errors;
   signal(SIGPIPE, SIG_IGN);
 }
 
 LspClient::~LspClient() {
   if (to_server_ >= 0) close(to_server_);
   if (from_server_ >= 0) close(from_server_);
+  if (errors_ >= 0) close(errors_);
   if (exit_code_ == -2 && pid_ > 0) {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
@@ -151,6 +154,23 @@ void LspClient::Open(const std::string& uri, const std::string& text, int versio
   Notify("textDocument/didOpen",
          {{"textDocument",
            {{"uri", uri}, {"languageId", "vellmap"}, {"version", version}, {"text", text}}}});
+}
+
+std::string LspClient::ErrorsUntil(std::string_view text) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (errors_ >= 0 && errors_read_.find(text) == std::string::npos) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd ready{errors_, POLLIN, 0};
+    if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) continue;
+    char buffer[4096];
+    const ssize_t got = read(errors_, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    errors_read_.append(buffer, static_cast<size_t>(got));
+  }
+  return errors_read_;
 }
 
 int LspClient::WaitForExit() {

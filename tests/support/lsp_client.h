@@ -16,7 +16,9 @@ namespace vell::test {
 // answer fails the test instead of hanging it.
 class LspClient {
  public:
-  explicit LspClient(const std::string& program);
+  // With `errors`, the server's standard error is a pipe that ErrorsUntil reads; else it
+  // is the test's own.
+  explicit LspClient(const std::string& program, bool errors = false);
   ~LspClient();
   LspClient(const LspClient&) = delete;
   LspClient& operator=(const LspClient&) = delete;
@@ -46,6 +48,10 @@ class LspClient {
 
   void Open(const std::string& uri, const std::string& text, int version = 1);
 
+  // What the server wrote on standard error, read until it holds `text` or the time limit
+  // passes.
+  std::string ErrorsUntil(std::string_view text);
+
   // Closes the server's input and returns its exit code (-1 when it did not end in time).
   int Finish();
   // Waits for the server to end by itself.
@@ -58,6 +64,8 @@ class LspClient {
   pid_t pid_ = -1;
   int to_server_ = -1;
   int from_server_ = -1;
+  int errors_ = -1;
+  std::string errors_read_;
   int next_id_ = 1;
   std::string received_;
   std::deque<nlohmann::json> kept_;
