@@ -146,7 +146,8 @@ int ImportAreas(const std::string& level, const std::optional<std::string>& map_
   } else if (options.dry_run) {
     report << source.file << " is not written (--dry-run)\n";
   } else {
-    if (!ReplaceWholeFile(source.file, ApplyRowChanges(source.bytes, all_changes), error))
+    if (!ReplaceWholeFile(source.file, ApplyRowChanges(source.bytes, all_changes), error,
+                          &source.stamp))
       return Fail(errors, error + "; it is left as it was");
     report << "Wrote " << source.file << "\n";
   }
