@@ -3,20 +3,22 @@
 #include "area/main_area_file.h"
 #include "area/sub_area_file.h"
 #include "city/city_file.h"
-#include "runtime/level_lock.h"
 
 namespace vell {
 
 void LevelFileSink::BeforeStoring() {
   console_.Flush();
   if (locked_) return;
-  LockLevel(source_.descriptor(), [this] {
-    // Its own screen line: the progress line a conversion left gives way to it.
-    console_.GotoColumn(1);
-    console_.ClearToEndOfLine();
-    console_.WriteLine("\xFE Waiting: another run is compiling " + base_name_.Text(".MAP"));
-    console_.Flush();
-  });
+  lock_.Take(
+      base_name_,
+      [this] {
+        // Its own screen line: the progress line a conversion left gives way to it.
+        console_.GotoColumn(1);
+        console_.ClearToEndOfLine();
+        console_.WriteLine("\xFE " + WaitingNotice(base_name_));
+        console_.Flush();
+      },
+      source_.descriptor());
   for (const char* extension : {".CTY", ".SUB", ".MOD"}) {
     store_.RemoveLeftSpare(base_name_.Path(extension));
   }
