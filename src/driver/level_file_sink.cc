@@ -7,7 +7,7 @@
 namespace vell {
 
 void LevelFileSink::BeforeStoring() {
-  console_.Flush();
+  console_.BlockDone();
   if (locked_) return;
   lock_.Take(
       base_name_,

@@ -15,10 +15,10 @@ namespace vell {
 // through one RecordStore for the run. Before the first record is stored, the level is
 // locked for this run (LevelLock, with the map source `source`), and what a run killed before
 // left of the files' spares is removed; a run that must wait for another says so on
-// `console`. What the console holds is shown before each record is stored, so that a log gets
-// each block's lines as the block ends, and an output that fails stops the run before the
-// record. No level file is ever written over the map source itself. The spares go when the
-// sink does, before the lock.
+// `console`. Each record ends a block of the console's output (BlockDone), so that a log gets
+// each block's lines before its record is stored, and an output that fails stops the run
+// before the record. No level file is ever written over the map source itself. The spares go when
+// the sink does, before the lock.
 class LevelFileSink : public CitySink, public AreaSink {
  public:
   LevelFileSink(const BaseName& base_name, const MapSource& source, Console& console)

@@ -13,9 +13,9 @@ enum class LogLines : uint8_t {
   // Each as soon as it is complete: a reader of the log sees it at once, and a failing output
   // stops the run at that line.
   kSentAtOnce,
-  // Held until the console is flushed (the compile does before it stores a record, and
-  // before it waits for more of the map source), or until they fill 64 KiB: one write for
-  // the lines of a block.
+  // Held until a block is done (the compile's, before it stores a record) or the console is
+  // flushed (before the compile waits for more of the map source), or until they fill
+  // 64 KiB: one write for the lines of a block.
   kHeldUntilFlush,
 };
 
@@ -39,6 +39,7 @@ class LogRenderer : public Renderer {
   void Changed(const Console&) override {}
   void Bell() override {}
   void Flush(const Console& console) override;
+  void BlockDone(const Console& console) override { Flush(console); }
   // Ends the log with the unfinished last line, if it shows anything.
   void Finish(const Console& console) override;
 

@@ -102,8 +102,8 @@ TEST(LogRendererFailureTest, AFailedWriteIsAFatalConsoleErrorAtItsLine) {
   ::close(fd);
 }
 
-// The same console work, its log sent line by line and held until each flush.
-TEST(LogRendererHeldTest, HoldsTheLinesUntilAFlushAndWritesTheSameBytes) {
+// The same console work, its log sent line by line and held until a block is done.
+TEST(LogRendererHeldTest, HoldsTheLinesUntilABlockIsDoneAndWritesTheSameBytes) {
   ScratchFolder folder;
   std::string logs[2];
   std::string before_flush;  // the log sent line by line, where the held one is flushed
@@ -121,7 +121,7 @@ TEST(LogRendererHeldTest, HoldsTheLinesUntilAFlushAndWritesTheSameBytes) {
     console.WriteLine("\xFE City 4 located at 12,57.");
     if (lines == LogLines::kHeldUntilFlush) {
       EXPECT_EQ(folder.Read(name), "");
-      console.Flush();
+      console.BlockDone();
       EXPECT_EQ(folder.Read(name), before_flush);
     } else {
       before_flush = folder.Read(name);
@@ -136,7 +136,7 @@ TEST(LogRendererHeldTest, HoldsTheLinesUntilAFlushAndWritesTheSameBytes) {
   EXPECT_EQ(logs[1], logs[0]);
 }
 
-// However long nothing flushes, the lines held stay within 64 KiB.
+// However long no block ends, the lines held stay within 64 KiB.
 TEST(LogRendererHeldTest, SendsWhatItHoldsAtSixtyFourKibibytes) {
   ScratchFolder folder;
   const int fd = ::open((folder / "log.out").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
