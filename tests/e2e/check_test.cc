@@ -121,10 +121,12 @@ TEST(CheckCommandTest, JsonIsOneDocument) {
   const nlohmann::json document = nlohmann::json::parse(run.output);
   EXPECT_EQ(document["file"], "examples/BROKEN.MAP");
   EXPECT_EQ(document["errors"], 1);
-  EXPECT_EQ(document["warnings"], 15);
-  ASSERT_EQ(document["problems"].size(), 16u);
-  EXPECT_EQ(document["problems"][4]["check"], "store-not-closed");
-  EXPECT_EQ(document["problems"][4]["related"][0]["line"], 4);
+  EXPECT_EQ(document["warnings"], 18);
+  EXPECT_EQ(document["unlisted"], 0);
+  ASSERT_EQ(document["problems"].size(), 19u);
+  EXPECT_EQ(document["problems"][5]["check"], "store-not-closed");
+  EXPECT_EQ(document["problems"][5]["related"][0]["line"], 4);
+  EXPECT_EQ(document["problems"][5]["fix"]["title"], "insert ENDITEM");
 }
 
 // Vim's quickfix list, with the README's two lines, finds every problem of the report at
@@ -173,7 +175,11 @@ TEST(OptionsTest, WrongCommandLinesExitWithTwoAndTheUsageOnStandardError) {
            {{"lev1", "--bogus"}, "unknown option --bogus"},
            {{"--check"}, "which level? vellmake --check LEVEL"},
            {{"--check", "a", "b"}, "one level at a time: vellmake --check LEVEL"},
-           {{"--werror", "lev1"}, "--werror goes with --check"},
+           {{"--werror", "lev1"}, "--werror goes with --check or --fix"},
+           {{"--dry-run", "lev1"}, "--dry-run goes with --fix"},
+           {{"--fix"}, "which level? vellmake --fix LEVEL"},
+           {{"--fix", "--check", "lev1"}, "--check and --fix exclude each other"},
+           {{"--fix", "--format=json", "lev1"}, "--format goes with --check"},
            {{"--check", "--format=xml", "lev1"}, "--format wants text or json, not 'xml'"},
            {{"--color=sometimes", "lev1"}, "--color wants auto, always or never, not 'sometimes'"},
            {{"--lsp", "lev1"}, "--lsp takes no level: the editor names the files"},
