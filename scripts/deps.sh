@@ -3,7 +3,8 @@
 # what is missing; otherwise it names the exact apt-get line and fails.
 #   scripts/deps.sh build   the compiler, the build tools and the libraries
 #   scripts/deps.sh test    those, the test libraries and the real clients the tests use:
-#                           Tiled, Vim, Neovim, the npm packages of tests/editors/textmate
+#                           Tiled, Vim, Neovim, git, patch, Python, the npm packages of
+#                           tests/editors/textmate
 #   scripts/deps.sh fuzz    those and clang with libFuzzer, libvterm
 #   scripts/deps.sh bench   those and Google Benchmark, libvterm, python3 and time
 set -eu
@@ -11,7 +12,7 @@ set -eu
 packages="cmake g++ make libpng-dev zlib1g-dev libpugixml-dev nlohmann-json3-dev"
 case "${1:-build}" in
   build) ;;
-  test) packages="$packages libgtest-dev libvterm-dev tiled vim neovim git" ;;
+  test) packages="$packages libgtest-dev libvterm-dev tiled vim neovim git patch python3" ;;
   fuzz) packages="$packages clang libclang-rt-dev libvterm-dev" ;;
   bench) packages="$packages libbenchmark-dev libvterm-dev python3 time" ;;
   *) echo "usage: $0 build|test|fuzz|bench" >&2; exit 2 ;;

@@ -27,6 +27,7 @@ int RunCheckCommand(const std::string& level, const ReportStyle& style,
     try {
       result = CheckMapSource(source);
     } catch (const FatalError& error) {
+      if (error.code == kIoOutOfMemory) return OutOfMemory(err, error.site);
       return CannotRead(err, named.shown, IoCodeReason(error.code), error.code);
     }
     const std::string report = style.json ? ProblemsAsJson(named.shown, result, style)
@@ -48,12 +49,11 @@ int CheckExitCode(const CheckResult& result, const ReportStyle& style) {
   return failed ? kExitError : kExitOk;
 }
 
-int OutOfMemory(std::FILE* err) {
+int OutOfMemory(std::FILE* err, CheckSite site) {
   // Nothing here may need memory: the report line is made on the stack.
   char report[64];
   std::snprintf(report, sizeof report, "Runtime error %03u at %04X:%04X.\n",
-                unsigned{kIoOutOfMemory}, unsigned{kMemorySite.segment},
-                unsigned{kMemorySite.offset});
+                unsigned{kIoOutOfMemory}, unsigned{site.segment}, unsigned{site.offset});
   std::fputs(report, err);
   return kIoOutOfMemory;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "check/check_report.h"
+#include "runtime/io_code.h"
 
 namespace vell {
 
@@ -21,9 +22,9 @@ int RunCheckCommand(const std::string& level, const ReportStyle& style,
 // The exit code of a check that found `result`.
 int CheckExitCode(const CheckResult& result, const ReportStyle& style);
 
-// Writes the report of the fatal error 203, "Runtime error 203 at 0004:0002.", to `err`,
-// with no memory to spare, and returns 203.
-int OutOfMemory(std::FILE* err);
+// Writes the report of the fatal error 203 at `site`, "Runtime error 203 at 0004:0002.", to
+// `err`, with no memory to spare, and returns 203.
+int OutOfMemory(std::FILE* err, CheckSite site = kMemorySite);
 
 }  // namespace vell
 

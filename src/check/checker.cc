@@ -585,6 +585,12 @@ void Checker::CheckPlacements() {
     const bool undefined = entrance ? sub_area_drawn_[number] == 0 : city_last_[number].line == 0;
     for (const Placement& placement : placed.first) {
       const SourcePlace place{placement.line, placement.column - 1, placement.column};
+      const int problems =
+          entrance ? (undefined ? 1 : 0) : (undefined ? 1 : 0) + (&placement != &first ? 1 : 0);
+      if (!problems_.WouldKeep(place)) {
+        problems_.CountUnkept(Severity::kWarning, problems);
+        continue;
+      }
       if (entrance) {
         if (undefined) {
           Report(Check::kUndefinedSubArea, place,

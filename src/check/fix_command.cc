@@ -97,6 +97,9 @@ int RunFixCommand(const std::string& level, const FixStyle& style,
                   const std::filesystem::path& work_folder, std::FILE* out, std::FILE* err) {
   try {
     return FixMapSource(level, style, work_folder, out, err);
+  } catch (const FatalError& error) {
+    // The map source is read whole before it is checked: only memory can run out here.
+    return OutOfMemory(err, error.site);
   } catch (const BreakStop&) {
     return kExitBreak;
   } catch (const std::bad_alloc&) {

@@ -209,12 +209,14 @@ std::vector<Problem> GridRowProblems(const SourceLine& line, std::string_view te
                                      int row, std::span<const MapCell> cells) {
   // Columns are bytes: a character of several bytes takes several.
   std::vector<ByteProblem> found = BytesOf(line, text, kind, cells);
-  int64_t shrink = Shrink(found);
-  if (shrink > 0 && !CanShrink(line, text, found, shrink)) {
+  const int64_t shrink = Shrink(found);
+  // Where the designer's intent for the bytes past column 100 is not plain, neither the
+  // characters nor the row's length are fixed: a second fix would find them otherwise.
+  const bool certain = shrink == 0 || CanShrink(line, text, found, shrink);
+  if (!certain) {
     for (ByteProblem& byte : found) {
       if (byte.problem.check == Check::kUtf8) byte.replacement.reset();
     }
-    shrink = 0;
   }
   std::vector<Problem> problems;
   Problem* last_shrinking = nullptr;
@@ -228,7 +230,7 @@ std::vector<Problem> GridRowProblems(const SourceLine& line, std::string_view te
   for (Problem& problem : problems) {
     if (problem.check == Check::kUtf8 && problem.fix) last_shrinking = &problem;
   }
-  std::optional<Fix> length_fix = LengthFix(line, shrink);
+  std::optional<Fix> length_fix = certain ? LengthFix(line, shrink) : std::nullopt;
   if (std::optional<Problem> length = LengthProblem(line, row)) {
     length->fix = std::move(length_fix);
     problems.push_back(std::move(*length));

@@ -17,8 +17,8 @@ namespace vell {
 // that give grass against the designer's probable intent) and its length, each with its
 // fix where the intended edit is certain. The fixes of a row go together: where UTF-8
 // characters become one glyph each, the row is then filled or cut to 100 columns, and
-// where that would pull bytes that were past column 100 into the grid unchecked, the
-// characters keep their bytes.
+// where that would pull bytes that were past column 100 into the grid unchecked, neither
+// the characters nor the row's length have a fix.
 std::vector<Problem> GridRowProblems(const SourceLine& line, std::string_view text, AreaKind kind,
                                      int row, std::span<const MapCell> cells);
 

@@ -32,6 +32,12 @@ void ProblemList::Add(Problem problem) {
   std::push_heap(kept_.begin(), kept_.end(), Before);
 }
 
+bool ProblemList::WouldKeep(const SourcePlace& place) const {
+  if (kept_.size() < kKept) return true;
+  const SourcePlace& last = kept_.front().problem.place;
+  return std::tie(place.line, place.begin) < std::tie(last.line, last.begin);
+}
+
 void ProblemList::CountUnkept(Severity severity, int64_t count) {
   (severity == Severity::kError ? errors_ : warnings_) += count;
   unlisted_ += count;

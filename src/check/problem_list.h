@@ -25,6 +25,9 @@ class ProblemList {
   void Add(Problem problem);
   // Counts `count` problems of `severity` that are known to lie after every kept one.
   void CountUnkept(Severity severity, int64_t count);
+  // Whether a problem at `place` added now would be kept: where it would not (and has no
+  // fix), its message need not be made, and CountUnkept counts it.
+  bool WouldKeep(const SourcePlace& place) const;
 
   int64_t errors() const { return errors_; }
   int64_t warnings() const { return warnings_; }

@@ -31,6 +31,11 @@ std::vector<std::string> LinesOf(const std::string& bytes) {
   return lines;
 }
 
+bool OpensABlock(const std::string& command) {
+  return command == "DEFCITY" || command == "DEFSUBMAP" || command == "DEFMAP" ||
+         command == "MAGIC" || command == "ARMOR" || command == "WEAPON" || command == "EQUIP";
+}
+
 bool IsKeyword(const std::string& word) {
   return IsCommandAt(word, CommandPlace::kTopLevel) || IsCommandAt(word, CommandPlace::kCity) ||
          IsCommandAt(word, CommandPlace::kStore);
@@ -94,7 +99,17 @@ std::string CheckDisagreement(const std::string& map_source, const std::filesyst
              std::to_string(problem.place.line) + ", where it reads as the compile does";
     }
   }
-  if (exit_code == 1 && !error_at_stop && (!apart || apart->line > stop_line)) {
+  // A check lists the first problems of a source: past them, nothing can be told.
+  const bool listed = result.unlisted == 0 ||
+                      (!result.problems.empty() && stop_line < result.problems.back().place.line);
+  // A stop at the end of the source is about the line that opened the block left open:
+  // the check may have read on otherwise anywhere before the end.
+  const bool at_end = stop_line >= 1 && stop_line <= static_cast<int64_t>(lines.size()) &&
+                      OpensABlock(CommandWord(lines[static_cast<size_t>(stop_line - 1)]));
+  // Past the problems listed, a place where the check read on otherwise may lie unseen.
+  const bool apart_unseen = !apart && result.unlisted > 0;
+  if (exit_code == 1 && listed && !error_at_stop &&
+      (!apart ? !(at_end && apart_unseen) : apart->line > stop_line && !at_end)) {
     return "the compile stopped about line " + std::to_string(stop_line) +
            ", and the check reports no error there";
   }

@@ -15,7 +15,8 @@ namespace vell::test {
 // - when the compile stops on an error of the map source, the check reports an error at
 //   the line the stop is about, and none before it;
 // - when the compile ends (HALT, or after the main area), the check reports no error.
-// A compile that ends with a fatal error or Ctrl-C is not compared.
+// A compile that ends with a fatal error or Ctrl-C is not compared, nor a stop past the
+// problems that the check lists.
 std::string CheckDisagreement(const std::string& map_source, const std::filesystem::path& folder);
 
 }  // namespace vell::test
