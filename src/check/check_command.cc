@@ -30,8 +30,7 @@ int RunCheckCommand(const std::string& level, const ReportStyle& style,
       if (error.code == kIoOutOfMemory) return OutOfMemory(err, error.site);
       return CannotRead(err, named.shown, IoCodeReason(error.code), error.code);
     }
-    const std::string report = style.json ? ProblemsAsJson(named.shown, result, style)
-                                          : ProblemsAsText(named.shown, result, style);
+    const std::string report = Report(named.shown, result, style);
     if (!WriteAll(out, report)) {
       std::fprintf(err, "vellmake: cannot write to standard output\n");
       return kIoWriteError;

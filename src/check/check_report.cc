@@ -3,15 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include "check/check_text.h"
+#include "check/github_report.h"
 #include "check/problem_list.h"
+#include "check/sarif_report.h"
 #include "text/display_text.h"
 
 namespace vell {
 namespace {
-
-std::string_view SeverityName(Severity severity) {
-  return severity == Severity::kError ? "error" : "warning";
-}
 
 std::string Counted(int64_t count, std::string_view one) {
   return std::to_string(count) + " " + std::string(one) + (count == 1 ? "" : "s");
@@ -45,6 +43,32 @@ nlohmann::ordered_json FixJson(const Fix& fix) {
 }
 
 }  // namespace
+
+std::optional<ReportFormat> ReportFormatNamed(std::string_view name) {
+  if (name == "text") return ReportFormat::kText;
+  if (name == "json") return ReportFormat::kJson;
+  if (name == "sarif") return ReportFormat::kSarif;
+  if (name == "github") return ReportFormat::kGithub;
+  return std::nullopt;
+}
+
+std::string_view SeverityName(Severity severity) {
+  return severity == Severity::kError ? "error" : "warning";
+}
+
+std::string Report(const std::string& file, const CheckResult& result, const ReportStyle& style) {
+  switch (style.format) {
+    case ReportFormat::kText:
+      break;
+    case ReportFormat::kJson:
+      return ProblemsAsJson(file, result, style);
+    case ReportFormat::kSarif:
+      return ProblemsAsSarif(file, result, style);
+    case ReportFormat::kGithub:
+      return ProblemsAsGithub(file, result, style);
+  }
+  return ProblemsAsText(file, result, style);
+}
 
 Severity ShownSeverity(const Problem& problem, const ReportStyle& style) {
   return style.warnings_are_errors ? Severity::kError : InfoOf(problem.check).severity;

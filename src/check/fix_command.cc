@@ -71,7 +71,7 @@ int FixMapSource(const std::string& level, const FixStyle& style,
   }
   const CheckResult found = CheckBytes(bytes, /*keep_every_fix=*/true);
   const FixedSource fixed = ApplyFixes(bytes, Fixable(found));
-  const ReportStyle report{.json = false, .warnings_are_errors = style.warnings_are_errors};
+  const ReportStyle report{.warnings_are_errors = style.warnings_are_errors};
   std::string shown;
   if (style.dry_run) {
     shown = UnifiedDiff(named.shown, bytes, fixed.bytes, fixed.changes, style.exact_diff);

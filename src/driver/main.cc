@@ -70,9 +70,9 @@ int main(int argc, char** argv) {
     case Mode::kListChecks:
       return Print(vell::CheckList().c_str());
     case Mode::kCheck:
-      return vell::RunCheckCommand(options.levels[0],
-                                   {.json = options.json, .warnings_are_errors = options.werror},
-                                   ".", stdout, stderr);
+      return vell::RunCheckCommand(
+          options.levels[0], {.format = options.format, .warnings_are_errors = options.werror}, ".",
+          stdout, stderr);
     case Mode::kFix:
       return vell::RunFixCommand(options.levels[0],
                                  {.dry_run = options.dry_run,

@@ -3,6 +3,12 @@
 // Every allocation of this test program goes through the operator new below, which can
 // be told to fail from the n-th allocation on, as memory that has run out does.
 
+// The replaced operator new and delete take their memory from malloc and give it back to
+// free; GCC, seeing both, would call that a mismatch where a delete is inlined.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 #include <gtest/gtest.h>
 
 #include <cstdio>

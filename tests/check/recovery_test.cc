@@ -144,7 +144,8 @@ TEST(RecoveryTest, AfterTheMistakeAnyRestReadsAsBefore) {
     rests.push_back(test::ReadFile(entry.path()));
   }
   for (const auto& entry : std::filesystem::directory_iterator(test::ExamplesFolder())) {
-    rests.push_back(test::ReadFile(entry.path()));
+    // examples/ also holds the CI recipe's folder.
+    if (entry.path().extension() == ".MAP") rests.push_back(test::ReadFile(entry.path()));
   }
   for (const std::string& rest : rests) {
     for (const EarlyMistake& mistake : test::EarlyMistakes()) {

@@ -257,7 +257,8 @@ TEST(OptionsTest, WrongCommandLinesExitWithTwoAndTheUsageOnStandardError) {
            {{"--fix"}, "which level? vellmake --fix LEVEL"},
            {{"--fix", "--check", "lev1"}, "--check and --fix exclude each other"},
            {{"--fix", "--format=json", "lev1"}, "--format goes with --check"},
-           {{"--check", "--format=xml", "lev1"}, "--format wants text or json, not 'xml'"},
+           {{"--check", "--format=xml", "lev1"},
+            "--format wants text, json, sarif or github, not 'xml'"},
            {{"--color=sometimes", "lev1"}, "--color wants auto, always or never, not 'sometimes'"},
            {{"--lsp", "lev1"}, "--lsp takes no level: the editor names the files"},
        }) {
