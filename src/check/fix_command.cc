@@ -13,6 +13,7 @@
 #include "runtime/level_lock.h"
 #include "runtime/stop.h"
 #include "runtime/whole_file.h"
+#include "text/level_name.h"
 
 namespace vell {
 namespace {
@@ -55,17 +56,23 @@ int FixMapSource(const std::string& level, const FixStyle& style,
   if (const int code = OpenNamedMapSource(level, work_folder, source, named, err); code != 0) {
     return code;
   }
-  // The map source is read and replaced under the level's lock: no compile reads it
-  // half-way, and no other writer's change is lost.
+  // The map source is read and replaced under the level's lock, which every writer of the
+  // level takes (the compile, velltiled import): none of them writes between the read and
+  // the replacement, and an editor that saved meanwhile is told by the file's stamp.
+  LevelLock lock;
   if (!style.dry_run) {
-    LockLevel(source.descriptor(), [&] {
-      std::fprintf(err, "vellmake: waiting: another run is compiling %s\n",
-                   FileNameShown(named.shown).c_str());
-    });
+    const BaseName base_name = BaseNameFromArgument(level, work_folder);
+    lock.Take(
+        base_name,
+        [&] {
+          std::fprintf(err, "vellmake: %s\n", FileNameShown(WaitingNotice(base_name)).c_str());
+        },
+        source.descriptor());
   }
   std::string bytes;
   std::string error;
-  if (!ReadWholeFile(named.path, kMaxFixedSource, bytes, error)) {
+  FileStamp stamp;
+  if (!ReadWholeFile(named.path, kMaxFixedSource, bytes, error, &stamp)) {
     std::fprintf(err, "vellmake: %s\n", FileNameShown(error).c_str());
     return kExitError;
   }
@@ -76,8 +83,8 @@ int FixMapSource(const std::string& level, const FixStyle& style,
   if (style.dry_run) {
     shown = UnifiedDiff(named.shown, bytes, fixed.bytes, fixed.changes, style.exact_diff);
   } else {
-    if (!fixed.applied.empty() && !ReplaceWholeFile(named.path, fixed.bytes, error)) {
-      std::fprintf(err, "vellmake: %s\n", FileNameShown(error).c_str());
+    if (!fixed.applied.empty() && !ReplaceWholeFile(named.path, fixed.bytes, error, &stamp)) {
+      std::fprintf(err, "vellmake: %s; it is left as it was\n", FileNameShown(error).c_str());
       return kExitError;
     }
     shown = AppliedLines(named.shown, fixed);

@@ -9,16 +9,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "runtime/base_name.h"
+#include "runtime/level_lock.h"
 #include "support/child_process.h"
 #include "support/example_level.h"
 #include "support/run_binary.h"
 #include "support/scratch.h"
+#include "support/syscall_fault.h"
 
 namespace vell {
 namespace {
@@ -154,32 +159,70 @@ TEST(FixCommandTest, DryRunPrintsTheDiffThatPatchApplies) {
   EXPECT_EQ(folder.Read("BROKEN.MAP"), patched);
 }
 
-// --fix writes the map source under the level's lock: while a compile of the level runs,
-// it says that it waits, and writes nothing.
-TEST(FixCommandTest, WaitsForTheCompileOfTheLevel) {
+// --fix writes the map source under the level's lock: while another writer of the level
+// holds it (a compile, velltiled import; or an older vellmake, which locked the map source
+// alone), it says that it waits, and writes nothing.
+TEST(FixCommandTest, WaitsForAnotherWriterOfTheLevel) {
+  for (const bool older : {false, true}) {
+    ScratchFolder folder;
+    folder.Write("BROKEN.MAP", BrokenSource());
+    LevelLock lock;
+    const int map_source = open((folder / "BROKEN.MAP").c_str(), O_RDONLY | O_CLOEXEC);
+    if (older) {
+      ASSERT_EQ(flock(map_source, LOCK_EX), 0);
+    } else {
+      lock.Take(BaseName("BROKEN", folder.path()), [] {});
+    }
+    const test::Child child = test::StartChild(test::VellmakePath(), {"--fix", "broken"},
+                                               {.folder = folder.path(), .pipe_errors = true});
+    std::string errors;
+    char buffer[256];
+    while (errors.find('\n') == std::string::npos) {
+      const ssize_t got = read(child.errors, buffer, sizeof buffer);
+      if (got <= 0) break;
+      errors.append(buffer, static_cast<size_t>(got));
+    }
+    EXPECT_EQ(errors, "vellmake: Waiting: another run is compiling BROKEN.MAP\n") << older;
+    usleep(100000);
+    EXPECT_EQ(folder.Read("BROKEN.MAP"), BrokenSource()) << older;
+    close(map_source);
+    lock.Release();
+    int status = 0;
+    ASSERT_EQ(waitpid(child.pid, &status, 0), child.pid);
+    close(child.output);
+    close(child.errors);
+    EXPECT_EQ(test::ExitCodeOf(status), 0) << older;
+    EXPECT_NE(folder.Read("BROKEN.MAP"), BrokenSource()) << older;
+  }
+}
+
+// An editor saves the map source while --fix writes its own: --fix stops, and what the
+// editor saved stays, to be fixed by the next --fix.
+TEST(FixCommandTest, WhatAnEditorSavedMeanwhileIsKept) {
+  if (!test::SyscallFaultsWork()) GTEST_SKIP() << "system calls cannot be traced here";
   ScratchFolder folder;
   folder.Write("BROKEN.MAP", BrokenSource());
-  const int compile = open((folder / "BROKEN.MAP").c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_EQ(flock(compile, LOCK_EX), 0);
-  const test::Child child = test::StartChild(test::VellmakePath(), {"--fix", "broken"},
-                                             {.folder = folder.path(), .pipe_errors = true});
-  std::string errors;
-  char buffer[256];
-  while (errors.find('\n') == std::string::npos) {
-    const ssize_t got = read(child.errors, buffer, sizeof buffer);
-    if (got <= 0) break;
-    errors.append(buffer, static_cast<size_t>(got));
-  }
-  EXPECT_EQ(errors, "vellmake: waiting: another run is compiling BROKEN.MAP\n");
-  usleep(100000);
-  EXPECT_EQ(folder.Read("BROKEN.MAP"), BrokenSource());
-  close(compile);
-  int status = 0;
-  ASSERT_EQ(waitpid(child.pid, &status, 0), child.pid);
-  close(child.output);
-  close(child.errors);
-  EXPECT_EQ(test::ExitCodeOf(status), 0);
-  EXPECT_NE(folder.Read("BROKEN.MAP"), BrokenSource());
+  const std::string edited = "\xEF\xBB\xBF" + BrokenSource();
+  test::SyscallFault slow{"BROKEN.MAP", test::SyscallFault::Call::kWrite};
+  slow.delay = std::chrono::milliseconds(1);
+  slow.reached = [&] {
+    folder.Write("BROKEN.MAP.saving", edited);
+    std::rename((folder / "BROKEN.MAP.saving").c_str(), (folder / "BROKEN.MAP").c_str());
+  };
+  const test::FaultRun run = test::RunWithFault({"--fix", "broken"}, folder.path(), slow);
+  ASSERT_TRUE(run.hit);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.errors,
+            "vellmake: BROKEN.MAP: it changed after it was read (another program wrote it "
+            "meanwhile); it is left as it was\n");
+  EXPECT_EQ(folder.Read("BROKEN.MAP"), edited);
+  const LoggedRun again = RunLogged({"--fix", "broken"}, folder.path());
+  EXPECT_EQ(again.exit_code, 0);
+  EXPECT_TRUE(
+      again.output.starts_with("BROKEN.MAP:1:1: fixed: remove the byte order mark "
+                               "[byte-order-mark]\n"))
+      << again.output;
 }
 
 TEST(FixCommandTest, WhatCannotBeFixedIsSaid) {
