@@ -3,8 +3,9 @@
 # what is missing; otherwise it names the exact apt-get line and fails.
 #   scripts/deps.sh build   the compiler, the build tools and the libraries
 #   scripts/deps.sh test    those, the test libraries and the real clients the tests use:
-#                           Tiled, Vim, Neovim, Chromium, the npm packages of
-#                           tests/editors/textmate, tests/browser and tests/check/sarif
+#                           Tiled, Vim, Neovim, Chromium, git, patch, Python, the npm
+#                           packages of tests/editors/textmate, tests/browser and
+#                           tests/check/sarif
 #   scripts/deps.sh fuzz    those and clang with libFuzzer, libvterm
 #   scripts/deps.sh bench   those and Google Benchmark, libvterm, python3 and time
 set -eu
@@ -12,7 +13,7 @@ set -eu
 packages="cmake g++ make libpng-dev zlib1g-dev libpugixml-dev nlohmann-json3-dev"
 case "${1:-build}" in
   build) ;;
-  test) packages="$packages libgtest-dev libvterm-dev tiled vim neovim git chromium" ;;
+  test) packages="$packages libgtest-dev libvterm-dev tiled vim neovim git chromium patch python3" ;;
   fuzz) packages="$packages clang libclang-rt-dev libvterm-dev" ;;
   bench) packages="$packages libbenchmark-dev libvterm-dev python3 time" ;;
   *) echo "usage: $0 build|test|fuzz|bench" >&2; exit 2 ;;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "check/check_report.h"
+#include "runtime/io_code.h"
 
 namespace vell {
 
@@ -14,8 +15,16 @@ namespace vell {
 // Returns the exit code: 0 no error, 1 errors (or warnings, with --werror), the runtime
 // error number when the map source cannot be read, 101 when `out` cannot be written,
 // 255 after Ctrl-C.
+// Memory that runs out is the fatal error 203, its report line on `err`.
 int RunCheckCommand(const std::string& level, const ReportStyle& style,
                     const std::filesystem::path& work_folder, std::FILE* out, std::FILE* err);
+
+// The exit code of a check that found `result`.
+int CheckExitCode(const CheckResult& result, const ReportStyle& style);
+
+// Writes the report of the fatal error 203 at `site`, "Runtime error 203 at 0004:0002.", to
+// `err`, with no memory to spare, and returns 203.
+int OutOfMemory(std::FILE* err, CheckSite site = kMemorySite);
 
 }  // namespace vell
 

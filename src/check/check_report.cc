@@ -2,23 +2,44 @@
 
 #include <nlohmann/json.hpp>
 
+#include "check/check_text.h"
 #include "check/github_report.h"
+#include "check/problem_list.h"
 #include "check/sarif_report.h"
 #include "text/display_text.h"
 
 namespace vell {
 namespace {
 
-std::string Counted(int count, std::string_view one) {
+std::string Counted(int64_t count, std::string_view one) {
   return std::to_string(count) + " " + std::string(one) + (count == 1 ? "" : "s");
 }
 
-int ShownErrors(const CheckResult& result, const ReportStyle& style) {
+int64_t ShownErrors(const CheckResult& result, const ReportStyle& style) {
   return result.errors + (style.warnings_are_errors ? result.warnings : 0);
 }
 
-int ShownWarnings(const CheckResult& result, const ReportStyle& style) {
+int64_t ShownWarnings(const CheckResult& result, const ReportStyle& style) {
   return style.warnings_are_errors ? 0 : result.warnings;
+}
+
+// A place of line `line`, bytes `begin` to `end`, as the JSON report gives it.
+void PutPlace(nlohmann::ordered_json& json, int64_t line, int64_t begin, int64_t end) {
+  json["line"] = line;
+  json["column"] = begin + 1;
+  json["end_column"] = end + 1;
+}
+
+nlohmann::ordered_json FixJson(const Fix& fix) {
+  nlohmann::ordered_json edits = nlohmann::ordered_json::array();
+  for (const TextEdit& edit : fix.edits) {
+    edits.push_back({{"line", edit.line},
+                     {"column", edit.begin + 1},
+                     {"end_line", edit.end_line},
+                     {"end_column", edit.end + 1},
+                     {"text", edit.text}});
+  }
+  return {{"title", fix.title}, {"edits", edits}};
 }
 
 }  // namespace
@@ -56,7 +77,7 @@ Severity ShownSeverity(const Problem& problem, const ReportStyle& style) {
 std::string ProblemsAsText(const std::string& file, const CheckResult& result,
                            const ReportStyle& style) {
   if (result.problems.empty()) return {};
-  const std::string shown_file = DisplayText(file);
+  const std::string shown_file = FileNameShown(file);
   std::string out;
   for (const Problem& problem : result.problems) {
     out += shown_file + ":" + std::to_string(problem.place.line) + ":" +
@@ -64,9 +85,43 @@ std::string ProblemsAsText(const std::string& file, const CheckResult& result,
            std::string(SeverityName(ShownSeverity(problem, style))) + ": " + problem.message +
            " [" + std::string(InfoOf(problem.check).name) + "]\n";
   }
+  if (result.unlisted > 0) {
+    out += Counted(result.unlisted, "more problem") + " not listed: a check lists the first " +
+           std::to_string(ProblemList::kKept) + " of a map source\n";
+  }
   out += Counted(ShownErrors(result, style), "error") + ", " +
          Counted(ShownWarnings(result, style), "warning") + "\n";
   return out;
+}
+
+std::string JsonFileName(std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string json = "\"";
+  for (size_t i = 0; i < bytes.size();) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    const size_t sequence = byte >= 0x80 ? Utf8SequenceAt(bytes, i) : 0;
+    if (sequence > 0) {
+      json += bytes.substr(i, sequence);
+      i += sequence;
+      continue;
+    }
+    if (byte == '"' || byte == '\\') {
+      json += '\\';
+      json += static_cast<char>(byte);
+    } else if (byte < 0x20 || byte == 0x7F) {
+      json += "\\u00";
+      json += kHex[byte >> 4];
+      json += kHex[byte & 15];
+    } else if (byte >= 0x80) {
+      json += "\\udc";
+      json += kHex[byte >> 4];
+      json += kHex[byte & 15];
+    } else {
+      json += static_cast<char>(byte);
+    }
+    ++i;
+  }
+  return json + "\"";
 }
 
 std::string ProblemsAsJson(const std::string& file, const CheckResult& result,
@@ -75,24 +130,27 @@ std::string ProblemsAsJson(const std::string& file, const CheckResult& result,
   for (const Problem& problem : result.problems) {
     nlohmann::ordered_json related = nlohmann::ordered_json::array();
     for (const RelatedPlace& place : problem.related) {
-      related.push_back({{"line", place.place.line},
-                         {"column", place.place.begin + 1},
-                         {"end_column", place.place.end + 1},
-                         {"message", place.message}});
+      nlohmann::ordered_json json;
+      PutPlace(json, place.place.line, place.place.begin, place.place.end);
+      json["message"] = place.message;
+      related.push_back(std::move(json));
     }
-    problems.push_back({{"line", problem.place.line},
-                        {"column", problem.place.begin + 1},
-                        {"end_column", problem.place.end + 1},
-                        {"severity", SeverityName(ShownSeverity(problem, style))},
-                        {"check", InfoOf(problem.check).name},
-                        {"message", problem.message},
-                        {"related", related}});
+    nlohmann::ordered_json json;
+    PutPlace(json, problem.place.line, problem.place.begin, problem.place.end);
+    json["severity"] = SeverityName(ShownSeverity(problem, style));
+    json["check"] = InfoOf(problem.check).name;
+    json["message"] = problem.message;
+    json["related"] = std::move(related);
+    if (problem.fix) json["fix"] = FixJson(*problem.fix);
+    problems.push_back(std::move(json));
   }
-  const nlohmann::ordered_json document = {{"file", DisplayText(file)},
-                                           {"problems", problems},
+  const nlohmann::ordered_json document = {{"problems", problems},
                                            {"errors", ShownErrors(result, style)},
-                                           {"warnings", ShownWarnings(result, style)}};
-  return document.dump(2) + "\n";
+                                           {"warnings", ShownWarnings(result, style)},
+                                           {"unlisted", result.unlisted}};
+  // The file name goes first, as its bytes: nlohmann_json writes only UTF-8.
+  std::string text = document.dump(2) + "\n";
+  return text.insert(2, "  \"file\": " + JsonFileName(file) + ",\n");
 }
 
 std::string CheckList() {

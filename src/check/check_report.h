@@ -34,14 +34,22 @@ std::string Report(const std::string& file, const CheckResult& result, const Rep
 // One problem a line, as compilers show them, then "N errors, M warnings" (nothing at all
 // when there are no problems):
 //   LEV1.MAP:17:9: error: the store block opened at line 12 ... [store-not-closed]
-// Columns count bytes from 1.
+// Columns count bytes from 1. Past the problems listed, a line counts those not listed.
 std::string ProblemsAsText(const std::string& file, const CheckResult& result,
                            const ReportStyle& style);
 
 // One JSON document: the file, each problem with its line, column, end column
-// (exclusive), severity, check name, message and related places, and the counts.
+// (exclusive), severity, check name, message, related places and, where it has one, its
+// fix (a title and edits), then the counts (the unlisted problems among them).
+// Columns count bytes from 1; an edit's range runs from (line, column) to (end_line,
+// end_column), the end excluded.
 std::string ProblemsAsJson(const std::string& file, const CheckResult& result,
                            const ReportStyle& style);
+
+// A file name as a JSON string, its bytes as they are: valid UTF-8 as itself, control
+// characters escaped, and every other byte B as the escape \udcBB, which Python reads back
+// to the bytes of the name (os.fsencode) and other readers leave recognisable.
+std::string JsonFileName(std::string_view bytes);
 
 // Every check with its severity and meaning, for `vellmake --check --list`.
 std::string CheckList();

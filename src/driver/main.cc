@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "check/check_command.h"
+#include "check/fix_command.h"
 #include "driver/command_driver.h"
 #include "driver/vellmake_options.h"
 #include "lsp/language_server.h"
@@ -74,6 +75,12 @@ int main(int argc, char** argv) {
       return vell::RunCheckCommand(
           options.levels[0], {.format = options.format, .warnings_are_errors = options.werror}, ".",
           stdout, stderr);
+    case Mode::kFix:
+      return vell::RunFixCommand(options.levels[0],
+                                 {.dry_run = options.dry_run,
+                                  .warnings_are_errors = options.werror,
+                                  .exact_diff = !isatty(STDOUT_FILENO)},
+                                 ".", stdout, stderr);
     case Mode::kLanguageServer:
       return vell::lsp::RunLanguageServer(STDIN_FILENO, STDOUT_FILENO);
     case Mode::kCompile:

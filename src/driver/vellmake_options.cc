@@ -11,8 +11,11 @@ const char* const kVellmakeHelp =
     "                       column; writes no file\n"
     "      --format=FORMAT  with --check: text (the default), json, sarif (a SARIF 2.1.0\n"
     "                       log) or github (a workflow command a problem)\n"
-    "      --werror         with --check: warnings count as errors\n"
+    "      --werror         with --check or --fix: warnings count as errors\n"
     "      --list           with --check: every check, its severity and what it finds\n"
+    "      --fix            apply to LEVEL.MAP the fix of every problem whose edit is\n"
+    "                       certain, then show what remains\n"
+    "      --dry-run        with --fix: show the changes as a diff; writes no file\n"
     "      --lsp            speak the Language Server Protocol on standard input and\n"
     "                       output, for an editor\n"
     "      --color=WHEN     colours in a terminal: auto (the default), always or never;\n"
@@ -23,14 +26,15 @@ const char* const kVellmakeHelp =
     "\n"
     "Exit status of a compile: 0 when it ends at HALT or after the main area; 1 when it\n"
     "stops on an error of the map source or a file it cannot write; the error number\n"
-    "after a fatal runtime error; 255 after Ctrl-C. Of --check: 0 without errors, 1 with\n"
-    "errors (or warnings, with --werror), the runtime error number when the map source\n"
-    "cannot be read. A wrong command line exits with 2.\n";
+    "after a fatal runtime error; 255 after Ctrl-C. Of --check and --fix: 0 without errors\n"
+    "(left), 1 with errors (or warnings, with --werror), the runtime error number when the\n"
+    "map source cannot be read. A wrong command line exits with 2.\n";
 
 std::variant<VellmakeOptions, std::string> ParseVellmakeOptions(
     std::span<const std::string> arguments) {
   VellmakeOptions options;
   bool check = false, list = false, lsp = false, help = false, version = false;
+  bool fix = false;
   bool format = false;
   bool options_ended = false;
   for (const std::string& argument : arguments) {
@@ -42,6 +46,10 @@ std::variant<VellmakeOptions, std::string> ParseVellmakeOptions(
       options_ended = true;
     } else if (argument == "-c" || argument == "--check") {
       check = true;
+    } else if (argument == "--fix") {
+      fix = true;
+    } else if (argument == "--dry-run") {
+      options.dry_run = true;
     } else if (argument == "--lsp") {
       lsp = true;
     } else if (argument == "--list") {
@@ -78,8 +86,18 @@ std::variant<VellmakeOptions, std::string> ParseVellmakeOptions(
     options.mode = help ? Mode::kHelp : Mode::kVersion;
     return options;
   }
-  if ((format || options.werror || list) && !check) {
-    return std::string(list ? "--list" : format ? "--format" : "--werror") + " goes with --check";
+  if ((format || list) && !check) {
+    return std::string(list ? "--list" : "--format") + " goes with --check";
+  }
+  if (options.werror && !check && !fix) return "--werror goes with --check or --fix";
+  if (options.dry_run && !fix) return "--dry-run goes with --fix";
+  if (fix) {
+    if (check || lsp)
+      return std::string(check ? "--check" : "--lsp") + " and --fix exclude each other";
+    if (options.levels.empty()) return "which level? vellmake --fix LEVEL";
+    if (options.levels.size() > 1) return "one level at a time: vellmake --fix LEVEL";
+    options.mode = Mode::kFix;
+    return options;
   }
   if (lsp) {
     if (check) return "--lsp and --check exclude each other";

@@ -45,14 +45,14 @@ std::string KeyOf(const Document& document, const Problem& problem) {
   return key;
 }
 
-// The last diagnostic of a list cut at kMaxDiagnostics, at the first problem not shown.
-json MoreJson(const Document& document, const Problem& first_not_shown, size_t more,
+// The last diagnostic of a list cut short, at `at`: the first problem not shown, or the
+// last shown where the check kept no more.
+json MoreJson(const Document& document, const Problem& at, int64_t more,
               PositionEncoding encoding) {
-  return {{"range", RangeJson(document, first_not_shown.place, encoding)},
+  return {{"range", RangeJson(document, at.place, encoding)},
           {"severity", protocol::kSeverityWarning},
           {"source", "vellmake"},
-          {"message", std::to_string(more) +
-                          " more problems not shown: " + "vellmake --check lists them all"}};
+          {"message", std::to_string(more) + " more problems not shown"}};
 }
 
 }  // namespace
@@ -98,9 +98,11 @@ std::optional<std::string> DiagnosticsMessage(Document& document, PositionEncodi
     diagnostics.push_back(text);
     json_of.emplace(std::move(key), std::move(text));
   }
-  if (check.problems.size() > kMaxDiagnostics) {
-    diagnostics.push_back(Dump(MoreJson(document, check.problems[kMaxDiagnostics],
-                                        check.problems.size() - kMaxDiagnostics, encoding)));
+  // The check keeps the first problems of the source and counts the rest.
+  const int64_t more = static_cast<int64_t>(check.problems.size() - shown) + check.unlisted;
+  if (more > 0 && shown > 0) {
+    const Problem& at = check.problems[std::min(shown, check.problems.size() - 1)];
+    diagnostics.push_back(Dump(MoreJson(document, at, more, encoding)));
   }
   published.json_of = std::move(json_of);
   if (published.sent && diagnostics == published.diagnostics) return std::nullopt;

@@ -9,8 +9,8 @@
 
 namespace vell::lsp {
 
-// The most problems one document shows; a longer list ends with one that says how many
-// more the check found.
+// The most problems one document shows; a longer list, or a check that kept fewer than it
+// found, ends with one that says how many more the check found.
 inline constexpr size_t kMaxDiagnostics = 1000;
 
 // The textDocument/publishDiagnostics notification for `document`, as the JSON text

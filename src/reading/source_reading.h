@@ -33,10 +33,18 @@ struct Reading {
   CitySink& cities;
   AreaSink& areas;
   ReadingObserver& observer;
-  // False for a compile: a stop ends the reading (the Stop propagates). True for a check:
-  // the observer has been told of the stop, and the reading goes on at the next line
-  // whose command word is a top-level command, as a compiler recovers at the next
-  // statement.
+  // False for a compile: a stop ends the reading (the Stop propagates), and a block left
+  // open swallows what follows it, as the compile always has. True for a check, which
+  // reads on as the designer meant, as a compiler recovers at the next statement:
+  // - a block left open ends before the command that follows it (a store block before a
+  //   city command or DEFCITY, DEFSUBMAP, DEFMAP, HALT; a city block before DEFCITY,
+  //   DEFSUBMAP, DEFMAP; a grid before DEFCITY, DEFSUBMAP, DEFMAP, HALT), and that line is
+  //   read as the command it is;
+  // - a command word one edit from a keyword of its place is read as that keyword;
+  // - a byte order mark is read as blanks, and a blank line between blocks as if it were
+  //   not there;
+  // - after any other stop (the observer has been told), the reading goes on at the next
+  //   line whose command word is a top-level command.
   bool recover = false;
 };
 

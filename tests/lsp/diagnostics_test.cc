@@ -120,15 +120,14 @@ TEST(DiagnosticsTest, ShowsAtMost1000AndSaysHowManyMore) {
   ASSERT_EQ(diagnostics.size(), 1001u);
   EXPECT_EQ(diagnostics[999]["code"], "duplicate-city");
   EXPECT_EQ(diagnostics[999]["range"]["start"]["line"], 2000);  // the 1001st block
-  // The last says how many are not shown, at the first of them.
+  // The last says how many more the check found, at the last shown.
   const json& more = diagnostics[1000];
-  EXPECT_EQ(more,
-            (json{{"range",
-                   {{"start", {{"line", 2002}, {"character", 0}}},
-                    {"end", {{"line", 2002}, {"character", 9}}}}},
-                  {"severity", 2},
-                  {"source", "vellmake"},
-                  {"message", "200 more problems not shown: vellmake --check lists them all"}}));
+  EXPECT_EQ(more, (json{{"range",
+                         {{"start", {{"line", 2000}, {"character", 0}}},
+                          {"end", {{"line", 2000}, {"character", 9}}}}},
+                        {"severity", 2},
+                        {"source", "vellmake"},
+                        {"message", "200 more problems not shown"}}));
   // 1000 exactly: all shown, nothing more said.
   std::string thousand;
   for (int i = 0; i < 1000; ++i) thousand += "DEFCITY 1\r\nENDDEF\r\n";

@@ -54,13 +54,14 @@ TEST(SemanticTokensTest, TheLegendNamesTheWordsThenEachKind) {
 class SemanticTokensTest : public testing::TestWithParam<PositionEncoding> {};
 
 TEST_P(SemanticTokensTest, ColoursWordsAndGlyphs) {
-  // In the store block "ENDDEF" is skipped: no keyword. "$" is treasure in a sub-area,
-  // grass in the main area; "A" the other way round. A line of only grass is one token.
+  // In the store block the line "Sold out" is skipped: no word of it is coloured. "$"
+  // is treasure in a sub-area, grass in the main area; "A" the other way round. A line
+  // of only grass is one token.
   const std::string grass = "⟦" + std::string(100, 'G') + "⟧\r\n";
   std::string sub_rows;
   for (int row = 2; row <= 100; ++row) sub_rows += grass;
   const MarkedText source(
-      "⟦DEFCITY⟧ ⟦3⟧\r\n⟦NAME⟧\r\n⟦Étoile⟧\r\n⟦MAGIC⟧\r\n⟦Runes⟧\r\nENDDEF\r\n"
+      "⟦DEFCITY⟧ ⟦3⟧\r\n⟦NAME⟧\r\n⟦Étoile⟧\r\n⟦MAGIC⟧\r\n⟦Runes⟧\r\nSold out\r\n"
       "⟦ITEM⟧ ⟦1⟧ ⟦Orb⟧ ⟦5⟧ ⟦300⟧\r\n⟦ENDITEM⟧\r\n⟦ENDDEF⟧\r\n"
       "⟦DEFSUBMAP⟧ ⟦2⟧\r\n⟦WW⟧⟦$⟧⟦A⟧⟦<⟧⟦3⟧⟦" +
       std::string(94, 'G') + "⟧\r\n" + sub_rows + "⟦DEFMAP⟧\r\n⟦≈$⟧⟦A⟧⟦#⟧⟦🌊" +
