@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "check/fix_apply.h"
 #include "lsp/diagnostics.h"
 #include "lsp/protocol.h"
 #include "lsp/protocol_places.h"
@@ -60,12 +61,6 @@ bool Touches(const Problem& problem, SourcePoint start, SourcePoint end) {
          std::tie(start.line, start.byte) <= std::tie(place.line, place.end);
 }
 
-bool Overlap(const TextEdit& a, const TextEdit& b) {
-  // Two insertions at one place overlap too: their order would be the editor's guess.
-  return std::tie(a.line, a.begin) <= std::tie(b.end_line, b.end) &&
-         std::tie(b.line, b.begin) <= std::tie(a.end_line, a.end);
-}
-
 }  // namespace
 
 json CodeActionsFor(const Document& document, std::span<const Problem> problems, const Range& range,
@@ -74,34 +69,32 @@ json CodeActionsFor(const Document& document, std::span<const Problem> problems,
   json actions = json::array();
   const SourcePoint start = PointAt(document, range.start, encoding);
   const SourcePoint end = PointAt(document, range.end, encoding);
-  std::vector<const TextEdit*> all;
-  size_t fixes = 0;
+  std::vector<const Problem*> fixed;
   for (const Problem& problem : problems) {
     if (!problem.fix) continue;
+    fixed.push_back(&problem);
+    if (!Wanted(protocol::kQuickFix, only) || !Touches(problem, start, end)) continue;
     std::vector<const TextEdit*> edits;
     for (const TextEdit& edit : problem.fix->edits) edits.push_back(&edit);
-    if (Wanted(protocol::kQuickFix, only) && Touches(problem, start, end)) {
-      actions.push_back({{"title", problem.fix->title},
-                         {"kind", protocol::kQuickFix},
-                         {"diagnostics", {DiagnosticJson(document, problem, encoding)}},
-                         {"isPreferred", true},
-                         {"edit", WorkspaceEdit(document, edits, encoding)}});
-    }
-    bool overlaps = false;
-    for (const TextEdit* edit : edits) {
-      for (const TextEdit* taken : all) overlaps = overlaps || Overlap(*edit, *taken);
-    }
-    if (overlaps) continue;
-    all.insert(all.end(), edits.begin(), edits.end());
-    ++fixes;
+    actions.push_back({{"title", problem.fix->title},
+                       {"kind", protocol::kQuickFix},
+                       {"diagnostics", {DiagnosticJson(document, problem, encoding)}},
+                       {"isPreferred", true},
+                       {"edit", WorkspaceEdit(document, edits, encoding)}});
   }
-  if (fixes > 0 && Wanted(protocol::kSourceFixAll, only)) {
-    actions.push_back(
-        {{"title", fixes == 1 ? std::string("apply the one certain fix")
-                              : "apply the " + std::to_string(fixes) + " certain fixes"},
-         {"kind", protocol::kSourceFixAll},
-         {"edit", WorkspaceEdit(document, all, encoding)}});
+  if (fixed.empty() || !Wanted(protocol::kSourceFixAll, only)) return actions;
+  // The fixes that --fix would apply together: each whole, none over another.
+  std::vector<const TextEdit*> all;
+  const std::vector<const Problem*> applied = ApplyFixes(document.text(), fixed).applied;
+  for (const Problem* problem : applied) {
+    for (const TextEdit& edit : problem->fix->edits) all.push_back(&edit);
   }
+  if (applied.empty()) return actions;
+  actions.push_back({{"title", applied.size() == 1 ? std::string("apply the one certain fix")
+                                                   : "apply the " + std::to_string(applied.size()) +
+                                                         " certain fixes"},
+                     {"kind", protocol::kSourceFixAll},
+                     {"edit", WorkspaceEdit(document, all, encoding)}});
   return actions;
 }
 

@@ -16,9 +16,10 @@ namespace vell::lsp {
 // For each problem whose place touches the range and whose edit is certain, a quick fix
 // (kind "quickfix", titled as the check titles the fix, with the diagnostic it fixes,
 // preferred, as a problem has at most one fix); then, where the document has any fix,
-// "source.fixAll": every fix of the document that does not overlap one before it. Each
-// edit in the editor's columns, its line ends those of the document. `only`, where the
-// editor names kinds, keeps the actions of those kinds and their sub-kinds.
+// "source.fixAll": the fixes that `vellmake --fix` would apply together (ApplyFixes:
+// each whole, none over another). Each edit in the editor's columns, its line ends those
+// of the document. `only`, where the editor names kinds, keeps the actions of those kinds
+// and their sub-kinds.
 nlohmann::json CodeActionsAt(Document& document, const Range& range,
                              const std::optional<std::vector<std::string>>& only,
                              PositionEncoding encoding);

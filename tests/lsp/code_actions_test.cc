@@ -169,6 +169,43 @@ TEST_F(CodeActionsTest, WritesTheLineEndsOfTheDocument) {
   EXPECT_EQ(edit["range"], MarkedText("ARMOR\r\n⟦⟧BANK").Range());
 }
 
+TEST(CodeActionServerTest, FixesWhatTheCheckFound) {
+  // A store keyword one edit away, and a store block without ENDITEM before BANK.
+  const std::string text =
+      "DEFCITY 1\r\nNAME\r\nOld Harbor\r\nWEAPN\r\nArms\r\nITEM 1 Axe 5 5\r\nBANK\r\nENDDEF\r\n"
+      "HALT\r\n";
+  const MarkedText source(
+      "DEFCITY 1\r\nNAME\r\nOld Harbor\r\nWEAPN\r\nArms\r\nITEM 1 Axe 5 5\r\n⟦BA‸NK⟧\r\nENDDEF\r\n"
+      "HALT\r\n");
+  ServerSession session;
+  session.Initialize();
+  session.Open(kLevel, text);
+  json params = source.At(kLevel);
+  params["range"] = {{"start", params["position"]}, {"end", params["position"]}};
+  const json actions = session.Result("textDocument/codeAction", params);
+  ASSERT_EQ(actions.size(), 2u) << actions.dump();
+  EXPECT_EQ(actions[0]["title"], "insert ENDITEM");
+  EXPECT_EQ(actions[0]["kind"], "quickfix");
+  EXPECT_EQ(actions[0]["isPreferred"], true);
+  EXPECT_EQ(actions[0]["diagnostics"][0]["code"], "store-not-closed");
+  EXPECT_EQ(actions[0]["diagnostics"][0]["range"], source.Range());
+  EXPECT_EQ(
+      Applied(text, actions[0]["edit"]),
+      "DEFCITY 1\r\nNAME\r\nOld Harbor\r\nWEAPN\r\nArms\r\nITEM 1 Axe 5 5\r\nENDITEM\r\nBANK\r\n"
+      "ENDDEF\r\nHALT\r\n");
+  // All the fixes: applied, they leave the one problem that has none.
+  EXPECT_EQ(actions[1]["title"], "apply the 2 certain fixes");
+  const std::string fixed = Applied(text, actions[1]["edit"]);
+  EXPECT_EQ(
+      fixed,
+      "DEFCITY 1\r\nNAME\r\nOld Harbor\r\nWEAPON\r\nArms\r\nITEM 1 Axe 5 5\r\nENDITEM\r\nBANK\r\n"
+      "ENDDEF\r\nHALT\r\n");
+  session.Change(kLevel, 2, {{{"text", fixed}}});
+  const json left = session.Diagnostics(kLevel)["diagnostics"];
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0]["code"], "no-main-area");
+}
+
 TEST(CodeActionServerTest, AnswersFromTheCheckOfTheDocument) {
   ServerSession session;
   session.Initialize();
