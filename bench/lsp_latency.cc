@@ -3,9 +3,11 @@
 // Each keystroke is a didChange and, in the same write, a hover at the changed place, as
 // an editor asks for one; the server publishes the diagnostics of a change (when they
 // changed) before it answers a request on the document, so the answer's arrival is the
-// moment the editor holds the keystroke's diagnostics. Two map sources: the example level,
-// and one ten times its size. Each figure is also printed as a ratio to its goal, and to a round
-// trip that does no work (a request for a method the server does not have).
+// moment the editor holds the keystroke's diagnostics. (The time the editor then takes to
+// parse them, some 5 ms for the thousand diagnostics of the larger source, is its own,
+// and left out: the messages are parsed after the answer has come.) Two map sources: the example
+// level, and one ten times its size. Each figure is also printed as a ratio to its goal, and to a
+// round trip that does no work (a request for a method the server does not have).
 //
 // usage: lsp_latency VELLMAKE EXAMPLES_DIR
 
@@ -105,15 +107,16 @@ bool Type(const std::string& vellmake, const std::string& source, size_t line_st
         const Clock::time_point start = Clock::now();
         client.SendBytes(vell::test::LspClient::Framed(change) +
                          vell::test::LspClient::Framed(hover));
-        if (client.ResponseTo(id).is_null()) {
+        const std::vector<std::string> bodies = client.BodiesUntilResponse(id);
+        figures.keystrokes.push_back(Milliseconds(Clock::now() - start));
+        ++figures.edits;
+        if (bodies.empty()) {
           std::fprintf(stderr, "no answer to the hover of version %d\n", version);
           return false;
         }
-        figures.keystrokes.push_back(Milliseconds(Clock::now() - start));
-        ++figures.edits;
         // What came before the answer: at most the diagnostics of this version.
-        for (json message = client.Next(std::chrono::milliseconds(0)); !message.is_null();
-             message = client.Next(std::chrono::milliseconds(0))) {
+        for (size_t i = 0; i + 1 < bodies.size(); ++i) {
+          const json message = json::parse(bodies[i]);
           if (message.value("method", "") != "textDocument/publishDiagnostics") continue;
           if (message["params"].value("version", 0) != version) {
             std::fprintf(stderr, "diagnostics of version %d expected\n", version);

@@ -15,32 +15,44 @@ std::string Dump(const json& value) {
   return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+// The parts of a key, each written so that no two keys of other parts are alike: a
+// number as its 8 bytes, a text after its length.
+void AddNumber(std::string& key, int64_t number) {
+  key.append(reinterpret_cast<const char*>(&number), sizeof number);
+}
+
+void AddText(std::string& key, std::string_view text) {
+  AddNumber(key, static_cast<int64_t>(text.size()));
+  key += text;
+}
+
 // A place, and the bytes that its editor's columns depend on: those of its line up to
 // the character after it, or, for a line past the end, the last line's.
 void AddPlace(std::string& key, const Document& document, const SourcePlace& place) {
-  key += std::to_string(place.line) + ' ' + std::to_string(place.begin) + ' ' +
-         std::to_string(place.end) + ' ';
+  AddNumber(key, place.line);
+  AddNumber(key, place.begin);
+  AddNumber(key, place.end);
   const int64_t lines = document.lines().size();
   if (place.line < 1 || place.line > lines) {
-    key += "past " + std::to_string(lines) + ' ';
-    key += document.Line(lines - 1);
+    AddNumber(key, lines);
+    AddText(key, document.Line(lines - 1));
   } else {
     const std::string_view text = document.Line(place.line - 1);
     const int64_t end = std::clamp<int64_t>(place.end + 4, 0, static_cast<int64_t>(text.size()));
-    key += text.substr(0, static_cast<size_t>(end));
+    AddText(key, text.substr(0, static_cast<size_t>(end)));
   }
-  key += '\0';
 }
 
 // All that a problem's diagnostic is made of: equal keys make equal JSON.
 std::string KeyOf(const Document& document, const Problem& problem) {
-  std::string key = std::to_string(static_cast<int>(problem.check)) + ' ';
+  std::string key;
+  key.reserve(128 + problem.message.size());
+  AddNumber(key, static_cast<int64_t>(problem.check));
   AddPlace(key, document, problem.place);
-  key += problem.message;
+  AddText(key, problem.message);
   for (const RelatedPlace& related : problem.related) {
-    key += '\0';
     AddPlace(key, document, related.place);
-    key += related.message;
+    AddText(key, related.message);
   }
   return key;
 }

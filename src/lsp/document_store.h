@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "check/map_check.h"
+#include "lsp/block_reading.h"
 #include "lsp/text_positions.h"
 #include "reading/level_outline.h"
 
@@ -33,13 +34,14 @@ class Document {
   const LineTable& lines() const { return lines_; }
   std::string_view Line(int64_t index) const { return lines_.Line(text_, index); }
 
-  // The check of the text, made the first time it is asked for after a change.
+  // The check of the text, made the first time it is asked for after a change. The text
+  // is read again only from the block that a change touched (BlockReading).
   const CheckResult& Check();
   // The outline of the same reading.
-  const LevelOutline& Outline() {
-    Check();
-    return *outline_;
-  }
+  const LevelOutline& Outline();
+  // How many blocks the last reading read, of how many (for the tests).
+  size_t blocks_read() const { return reading_.blocks_read(); }
+  size_t blocks() const { return reading_.blocks(); }
 
   // The text as the editor's changes left it, and its version.
   void Replace(std::string text, int64_t version);
@@ -63,12 +65,21 @@ class Document {
   }
 
  private:
+  // The bytes that changed since the text was last read: from `begin` to the
+  // `unchanged_end` bytes at its end.
+  struct Change {
+    size_t begin;
+    size_t unchanged_end;
+  };
+  void Read();
+
   std::string uri_;
   int64_t version_;
   std::string text_;
   LineTable lines_;
+  BlockReading reading_;
+  std::optional<Change> changed_;  // nullopt: read as it is
   std::optional<CheckResult> check_;
-  std::optional<LevelOutline> outline_;
   Published published_;
 };
 

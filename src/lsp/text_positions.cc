@@ -49,6 +49,47 @@ LineTable::LineTable(std::string_view text) {
   ends_.push_back(size);
 }
 
+int64_t LineTable::IndexOf(int64_t offset) const {
+  const auto after = std::upper_bound(starts_.begin(), starts_.end(), offset);
+  return after == starts_.begin() ? 0 : static_cast<int64_t>(after - starts_.begin()) - 1;
+}
+
+LineTable::LineTable(const LineTable& before, std::string_view text, size_t begin,
+                     size_t unchanged_end) {
+  const auto size = static_cast<int64_t>(text.size());
+  const int64_t old_size = before.ends_.back();
+  const int64_t delta = size - old_size;
+  const int64_t tail = size - static_cast<int64_t>(unchanged_end);
+  // The line that holds the last byte before the change may end otherwise now.
+  const int64_t kept = before.IndexOf(std::max<int64_t>(0, static_cast<int64_t>(begin) - 1));
+  starts_.assign(before.starts_.begin(), before.starts_.begin() + kept);
+  ends_.assign(before.ends_.begin(), before.ends_.begin() + kept);
+  int64_t start = kept < before.size() ? before.starts_[static_cast<size_t>(kept)] : 0;
+  for (int64_t i = start; i < size; ++i) {
+    // Past the change, a line that begins where one began before: the rest is as it was.
+    if (i == start && start > tail) {
+      const auto old =
+          std::lower_bound(before.starts_.begin(), before.starts_.end(), start - delta);
+      if (old != before.starts_.end() && *old == start - delta) {
+        const auto from = static_cast<size_t>(old - before.starts_.begin());
+        for (size_t j = from; j < before.starts_.size(); ++j) {
+          starts_.push_back(before.starts_[j] + delta);
+          ends_.push_back(before.ends_[j] + delta);
+        }
+        return;
+      }
+    }
+    const char c = text[static_cast<size_t>(i)];
+    if (c != '\n' && c != '\r') continue;
+    starts_.push_back(start);
+    ends_.push_back(i);
+    if (c == '\r' && i + 1 < size && text[static_cast<size_t>(i + 1)] == '\n') ++i;
+    start = i + 1;
+  }
+  starts_.push_back(start);
+  ends_.push_back(size);
+}
+
 std::string_view LineTable::Line(std::string_view text, int64_t index) const {
   if (index < 0 || index >= size()) return {};
   const auto i = static_cast<size_t>(index);

@@ -36,11 +36,18 @@ struct Range {
 class LineTable {
  public:
   explicit LineTable(std::string_view text);
+  // The lines of `text`, which is the text whose lines were `before` with the bytes from
+  // `begin` on changed, up to the `unchanged_end` bytes at its end: only the lines the
+  // change touched are found anew, those after it are those before, moved on.
+  LineTable(const LineTable& before, std::string_view text, size_t begin, size_t unchanged_end);
 
   int64_t size() const { return static_cast<int64_t>(starts_.size()); }
   // Line `index` (from 0) without its line end; the empty text past the last line.
   std::string_view Line(std::string_view text, int64_t index) const;
   int64_t Start(int64_t index) const { return starts_[static_cast<size_t>(index)]; }
+  // The line (from 0) that holds byte `offset` of the text: the last that starts at or
+  // before it.
+  int64_t IndexOf(int64_t offset) const;
 
  private:
   std::vector<int64_t> starts_;  // of each line

@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string>
+#include <utility>
 
 #include "area/main_area.h"
 #include "area/sub_area.h"
@@ -77,8 +78,12 @@ class TopLevel {
   }
 
   ReadingEnd Read() {
+    if (reading_.resume) after_block_ = reading_.resume->after_block;
     ReadLineChecked(reading_.source, line_, kReadCommandSite);
     for (;;) {
+      if (reading_.at_block && !reading_.at_block({reading_.source.last_line(), after_block_})) {
+        return ReadingEnd::kStopped;
+      }
       Next next;
       try {
         next = Dispatch();
@@ -211,12 +216,15 @@ ReadingState ReserveReadingState() {
   }
 }
 
-ReadingEnd ReadQuietly(MapSource& source, ReadingObserver& observer) {
+ReadingEnd ReadQuietly(MapSource& source, ReadingObserver& observer,
+                       std::function<bool(const BlockStart&)> at_block, const BlockStart* resume) {
   ReadingState state = ReserveReadingState();
   NullRenderer nowhere;
   Console console(80, 25, nowhere);
   KeepNothing nothing;
-  return ReadMapSource({source, console, nothing, nothing, observer, /*recover=*/true}, state);
+  return ReadMapSource(
+      {source, console, nothing, nothing, observer, /*recover=*/true, std::move(at_block), resume},
+      state);
 }
 
 ReadingEnd ReadMapSource(const Reading& reading, ReadingState& state) {

@@ -1,6 +1,7 @@
 #ifndef VELL_READING_SOURCE_READING_H_
 #define VELL_READING_SOURCE_READING_H_
 
+#include <functional>
 #include <memory>
 
 #include "area/area_grid.h"
@@ -24,6 +25,16 @@ struct ReadingState {
 // Reserves the state; a shortage of memory is the fatal error 203.
 ReadingState ReserveReadingState();
 
+// Where a reading stands when a top-level line is about to begin a block: what a reading
+// of its own needs to read on from there. Blocks are read independently once the reading
+// knows where each begins, so the language server reads again only those that an edit
+// touched.
+struct BlockStart {
+  SourceLine line;         // the top-level line, the first of the block
+  SourceLine after_block;  // the last line of the last block that ended whole before it
+                           // (number 0: none), where the source's end would be reported
+};
+
 // One reading of an open map source: its top-level commands and their blocks, in the
 // order the source gives them. The compile, the check and the language server all read a
 // map source with this, each with its own sinks, console and observer.
@@ -46,10 +57,17 @@ struct Reading {
   // - after any other stop (the observer has been told), the reading goes on at the next
   //   line whose command word is a top-level command.
   bool recover = false;
+  // Told where each block begins, before the reading reads it; false ends the reading
+  // there, the line unread (ReadingEnd::kStopped).
+  std::function<bool(const BlockStart&)> at_block = nullptr;
+  // For a reading of part of the map source: the block it begins with, as at_block told
+  // of it in a reading of the whole. The source is open at that block's line
+  // (MapSource::OpenTextAt). Null: the reading begins at the first line.
+  const BlockStart* resume = nullptr;
 };
 
 // How a reading ended.
-enum class ReadingEnd { kHalt, kMainArea, kEndOfSource };
+enum class ReadingEnd { kHalt, kMainArea, kEndOfSource, kStopped };
 
 // Reads the map source from its first line. A compile's reading ends at "HALT" or after
 // the main area, or throws the Stop of its first error; a recovering reading also ends at
@@ -58,8 +76,11 @@ enum class ReadingEnd { kHalt, kMainArea, kEndOfSource };
 ReadingEnd ReadMapSource(const Reading& reading, ReadingState& state);
 
 // Reads the open map source as a check reads it: the records go nowhere, the console
-// shows nothing, and the reading goes on after every stop. `observer` hears everything.
-ReadingEnd ReadQuietly(MapSource& source, ReadingObserver& observer);
+// shows nothing, and the reading goes on after every stop. `observer` hears everything;
+// `at_block` and `resume` as in Reading.
+ReadingEnd ReadQuietly(MapSource& source, ReadingObserver& observer,
+                       std::function<bool(const BlockStart&)> at_block = nullptr,
+                       const BlockStart* resume = nullptr);
 
 // The words that are commands at the top level of a map source.
 bool IsTopLevelCommand(std::string_view command);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace vell::lsp {
@@ -111,6 +112,36 @@ TEST(LineTableTest, EndsLinesAtLfCrLfAndCr) {
   EXPECT_EQ(OffsetOf(text, lines, {3, 2}, PositionEncoding::kUtf16), 22);  // "Harbor", 2
   EXPECT_EQ(OffsetOf(text, lines, {40, 0}, PositionEncoding::kUtf16),
             static_cast<int64_t>(text.size()));
+}
+
+// The lines of an edited text, found from the lines before the edit, are those of the
+// text found anew, whatever line ends the edit makes, joins or parts.
+TEST(LineTableTest, FollowsAnEditAsIfMadeAnew) {
+  const std::string pieces[] = {"ab", "\r", "\n", "\r\n", "x"};
+  std::mt19937 random(3);
+  for (int trial = 0; trial < 3000; ++trial) {
+    std::string before;
+    for (int i = random() % 12; i > 0; --i) before += pieces[random() % 5];
+    std::string after = before;
+    const size_t at = random() % (after.size() + 1);
+    std::string with;
+    for (int i = random() % 3; i > 0; --i) with += pieces[random() % 5];
+    after.replace(at, std::min<size_t>(random() % 3, after.size() - at), with);
+    size_t begin = 0;
+    while (begin < std::min(before.size(), after.size()) && before[begin] == after[begin]) ++begin;
+    size_t end = 0;
+    while (end < std::min(before.size(), after.size()) - begin &&
+           before[before.size() - 1 - end] == after[after.size() - 1 - end]) {
+      ++end;
+    }
+    const LineTable edited(LineTable(before), after, begin, end);
+    const LineTable anew(after);
+    ASSERT_EQ(edited.size(), anew.size()) << trial;
+    for (int64_t line = 0; line < anew.size(); ++line) {
+      ASSERT_EQ(edited.Start(line), anew.Start(line)) << trial;
+      ASSERT_EQ(edited.Line(after, line), anew.Line(after, line)) << trial;
+    }
+  }
 }
 
 TEST(PositionOfTest, ClampsToTheText) {

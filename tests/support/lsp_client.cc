@@ -79,7 +79,7 @@ bool LspClient::ReadMore(std::chrono::steady_clock::time_point deadline) {
   }
 }
 
-json LspClient::TakeMessage(std::chrono::steady_clock::time_point deadline) {
+std::optional<std::string> LspClient::TakeBody(std::chrono::steady_clock::time_point deadline) {
   for (;;) {
     const size_t header_end = received_.find("\r\n\r\n");
     if (header_end != std::string::npos) {
@@ -88,12 +88,31 @@ json LspClient::TakeMessage(std::chrono::steady_clock::time_point deadline) {
       if (field == std::string::npos) throw std::runtime_error("a header without Content-Length");
       const size_t length = std::stoul(header.substr(field + 16));
       if (received_.size() >= header_end + 4 + length) {
-        const json message = json::parse(received_.substr(header_end + 4, length));
+        std::string body = received_.substr(header_end + 4, length);
         received_.erase(0, header_end + 4 + length);
-        return message;
+        return body;
       }
     }
-    if (!ReadMore(deadline)) return nullptr;
+    if (!ReadMore(deadline)) return std::nullopt;
+  }
+}
+
+json LspClient::TakeMessage(std::chrono::steady_clock::time_point deadline) {
+  const std::optional<std::string> body = TakeBody(deadline);
+  return body ? json::parse(*body) : json();
+}
+
+std::vector<std::string> LspClient::BodiesUntilResponse(int id) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::vector<std::string> bodies;
+  for (;;) {
+    std::optional<std::string> body = TakeBody(deadline);
+    if (!body) return {};
+    const bool notification = body->substr(0, 64).find("\"method\":") != std::string::npos;
+    bodies.push_back(std::move(*body));
+    if (notification) continue;
+    const json message = json::parse(bodies.back());
+    if (message.contains("id") && message["id"] == id) return bodies;
   }
 }
 

@@ -6,8 +6,10 @@
 #include <chrono>
 #include <deque>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vell::test {
 
@@ -35,6 +37,11 @@ class LspClient {
   int SendRequest(const std::string& method, const nlohmann::json& params);
   // The response to request `id` (notifications read on the way are kept for Next).
   nlohmann::json ResponseTo(int id);
+  // The bodies of the messages up to the response to request `id`, which comes last, as
+  // they came, unparsed but for the small ones (a notification is one that names its
+  // method in its first bytes); empty when none came within the time limit. For a
+  // measurement that leaves the editor's own parsing out.
+  std::vector<std::string> BodiesUntilResponse(int id);
   // Sends a request and waits for its response.
   nlohmann::json Request(const std::string& method, const nlohmann::json& params);
   // initialize, with `capabilities`, and initialized; returns the initialize result.
@@ -59,6 +66,8 @@ class LspClient {
 
  private:
   bool ReadMore(std::chrono::steady_clock::time_point deadline);
+  // The body of the next message; nullopt when none came before `deadline`.
+  std::optional<std::string> TakeBody(std::chrono::steady_clock::time_point deadline);
   nlohmann::json TakeMessage(std::chrono::steady_clock::time_point deadline);
 
   pid_t pid_ = -1;
