@@ -99,6 +99,38 @@ std::optional<SourceLine> BlockReading::Moved(const SourceLine& line, const Line
   return SourceLine{lines.IndexOf(start) + 1, start, line.length, line.end + change.delta};
 }
 
+std::optional<size_t> BlockReading::OldBlockAt(const BlockStart& at, const LineTable& lines,
+                                               const Change& change) const {
+  // Only an old block that began in the unchanged tail begins as it did.
+  const int64_t old_tail = static_cast<int64_t>(size_) - change.tail;
+  if (at.line.start - change.delta < old_tail) return std::nullopt;
+  const auto old =
+      std::lower_bound(blocks_.begin(), blocks_.end(), at.line.start - change.delta,
+                       [](const Block& b, int64_t start) { return b.start.line.start < start; });
+  if (old == blocks_.end()) return std::nullopt;
+  const std::optional<SourceLine> line = Moved(old->start.line, lines, change);
+  const std::optional<SourceLine> after = Moved(old->start.after_block, lines, change);
+  if (!line || !after || !Same(at, BlockStart{*line, *after})) return std::nullopt;
+  return static_cast<size_t>(old - blocks_.begin());
+}
+
+void BlockReading::KeepOutlines(const EventLog& log, std::vector<Block>& read,
+                                LevelOutline& outline) {
+  OutlineKeeper keeper;
+  for (Block& block : read) {
+    const LevelOutline& kept = keeper.outline();
+    const Counts before{kept.cities.size(), kept.grids.size(), kept.placements.size(),
+                        kept.items.size(), kept.words.size()};
+    log.Replay(keeper, block.from, block.to, ShiftOf(block));
+    block.counts = {kept.cities.size() - before.cities, kept.grids.size() - before.grids,
+                    kept.placements.size() - before.placements, kept.items.size() - before.items,
+                    kept.words.size() - before.words};
+    block.main_area = keeper.outline().main_area;
+    keeper.outline().main_area = false;
+  }
+  outline = std::move(keeper.outline());
+}
+
 std::vector<BlockReading::Block> BlockReading::Read(
     std::string_view text, const LineTable& lines, const BlockStart* first, const Change& change,
     LevelOutline& outline, std::optional<std::pair<size_t, BlockStart>>& met) {
@@ -109,31 +141,17 @@ std::vector<BlockReading::Block> BlockReading::Read(
   } else {
     source.OpenText(std::string(text));
   }
-  const int64_t tail = static_cast<int64_t>(text.size()) - change.tail;
   auto log = std::make_shared<EventLog>();
   std::vector<Block> read;
-  // The old blocks that began in the unchanged tail may be met again.
-  const auto old_tail = std::partition_point(blocks_.begin(), blocks_.end(), [&](const Block& b) {
-    return b.start.line.start < static_cast<int64_t>(size_) - change.tail;
-  });
   const auto at_block = [&](const BlockStart& at) {
     if (!read.empty()) {
       read.back().to = log->End();
-      if (at.line.start >= tail) {
-        const auto old = std::lower_bound(
-            old_tail, blocks_.end(), at.line.start - change.delta,
-            [](const Block& b, int64_t start) { return b.start.line.start < start; });
-        if (old != blocks_.end()) {
-          const std::optional<SourceLine> line = Moved(old->start.line, lines, change);
-          const std::optional<SourceLine> after = Moved(old->start.after_block, lines, change);
-          if (line && after && Same(at, BlockStart{*line, *after})) {
-            met.emplace(static_cast<size_t>(old - blocks_.begin()), at);
-            return false;
-          }
-        }
+      if (const std::optional<size_t> old = OldBlockAt(at, lines, change)) {
+        met.emplace(*old, at);
+        return false;
       }
     }
-    read.push_back({at, log, log->End(), {}, {}});
+    read.push_back({at, log, log->End()});
     return true;
   };
   const ReadingEnd end = ReadQuietly(source, *log, at_block, first);
@@ -142,22 +160,44 @@ std::vector<BlockReading::Block> BlockReading::Read(
     end_ = end;
     after_ = end == ReadingEnd::kMainArea ? ReadLinesAfterMainArea(source) : LinesAfterMainArea{};
   }
-  // The outline of each block read: what a keeper of the outline hears of its events.
-  OutlineKeeper keeper;
-  for (Block& block : read) {
-    const LevelOutline& kept = keeper.outline();
-    const Counts before{kept.cities.size(), kept.grids.size(), kept.placements.size(),
-                        kept.items.size(), kept.words.size()};
-    log->Replay(keeper, block.from, block.to, ShiftOf(block));
-    block.counts = {kept.cities.size() - before.cities, kept.grids.size() - before.grids,
-                    kept.placements.size() - before.placements, kept.items.size() - before.items,
-                    kept.words.size() - before.words};
-    block.main_area = keeper.outline().main_area;
-    keeper.outline().main_area = false;
-  }
-  outline = std::move(keeper.outline());
+  KeepOutlines(*log, read, outline);
   blocks_read_ = read.size();
   return read;
+}
+
+size_t BlockReading::RestartFor(const LineTable& lines, const Change& change) const {
+  // The first line that may have changed holds the last byte before the change (whose
+  // line end may go on into it); the block that holds the line before that one reads it
+  // to know where it ends.
+  const int64_t line = lines.IndexOf(std::max<int64_t>(0, change.begin - 1));
+  const int64_t from = lines.Start(std::max<int64_t>(0, line - 1));
+  const auto after = std::partition_point(blocks_.begin() + 1, blocks_.end(), [&](const Block& b) {
+    return b.start.line.start <= from;
+  });
+  return static_cast<size_t>(after - blocks_.begin()) - 1;
+}
+
+std::optional<std::vector<BlockReading::Block>> BlockReading::MovedOn(size_t met,
+                                                                      const BlockStart& now,
+                                                                      const LineTable& lines,
+                                                                      const Change& change) const {
+  std::vector<Block> rest;
+  for (size_t i = met; i < blocks_.size(); ++i) {
+    Block block = blocks_[i];
+    // A block that begins after the same whole block as the one met does, as that one
+    // does now; else where the edit moved its lines.
+    const std::optional<SourceLine> line_now = Moved(block.start.line, lines, change);
+    const std::optional<SourceLine> after_now =
+        Same(block.start.after_block, blocks_[met].start.after_block)
+            ? now.after_block
+            : Moved(block.start.after_block, lines, change);
+    if (!line_now || !after_now) return std::nullopt;
+    block.lines += line_now->number - block.start.line.number;
+    block.bytes += change.delta;
+    block.start = {*line_now, *after_now};
+    rest.push_back(std::move(block));
+  }
+  return rest;
 }
 
 void BlockReading::Update(std::string_view text, const LineTable& lines, size_t changed_begin,
@@ -167,60 +207,34 @@ void BlockReading::Update(std::string_view text, const LineTable& lines, size_t 
   if (!read_ || blocks_.empty()) {
     blocks_ = Read(text, lines, nullptr, {0, 0, 0}, fresh, met);
     outline_ = std::move(fresh);
-    outline_.main_area = std::any_of(blocks_.begin(), blocks_.end(),
-                                     [](const Block& block) { return block.main_area; });
-    size_ = text.size();
-    read_ = true;
-    return;
-  }
-  const Change change{static_cast<int64_t>(changed_begin), static_cast<int64_t>(unchanged_end),
-                      static_cast<int64_t>(text.size()) - static_cast<int64_t>(size_)};
-  // The first line that may have changed holds the last byte before the change (whose
-  // line end may go on into it); the block that holds the line before that one reads it
-  // to know where it ends.
-  const int64_t line = lines.IndexOf(std::max<int64_t>(0, change.begin - 1));
-  const int64_t from = lines.Start(std::max<int64_t>(0, line - 1));
-  const auto restart =
-      std::partition_point(blocks_.begin() + 1, blocks_.end(),
-                           [&](const Block& b) { return b.start.line.start <= from; }) -
-      1;
-  const auto first = static_cast<size_t>(restart - blocks_.begin());
-  const BlockStart start = restart->start;
-  std::vector<Block> read = Read(text, lines, &start, change, fresh, met);
-
-  // The rest as it was, further on: where each old block past the one met begins now (a
-  // block that begins after the same whole block as the one met, as that one does now).
-  const size_t end = met ? met->first : blocks_.size();
-  std::vector<Block> rest;
-  int64_t lines_on = 0;
-  for (size_t i = end; i < blocks_.size(); ++i) {
-    Block block = blocks_[i];
-    const std::optional<SourceLine> line_now = Moved(block.start.line, lines, change);
-    const std::optional<SourceLine> after_now =
-        Same(block.start.after_block, blocks_[end].start.after_block)
-            ? met->second.after_block
-            : Moved(block.start.after_block, lines, change);
-    if (!line_now || !after_now) {
+  } else {
+    const Change change{static_cast<int64_t>(changed_begin), static_cast<int64_t>(unchanged_end),
+                        static_cast<int64_t>(text.size()) - static_cast<int64_t>(size_)};
+    const size_t first = RestartFor(lines, change);
+    const BlockStart start = blocks_[first].start;
+    std::vector<Block> read = Read(text, lines, &start, change, fresh, met);
+    // The rest as it was, further on.
+    const size_t end = met ? met->first : blocks_.size();
+    std::optional<std::vector<Block>> rest =
+        met ? MovedOn(end, met->second, lines, change) : std::vector<Block>{};
+    if (!rest) {
       // Not where a reading of the whole would have it: read the whole again.
       read_ = false;
       Update(text, lines, 0, 0);
       return;
     }
-    lines_on = line_now->number - block.start.line.number;
-    block.lines += lines_on;
-    block.bytes += change.delta;
-    block.start = {*line_now, *after_now};
-    rest.push_back(std::move(block));
+    const int64_t lines_on =
+        rest->empty() ? 0 : rest->front().start.line.number - blocks_[end].start.line.number;
+    Splice(first, end, std::move(fresh), lines_on, change.delta);
+    if (met && after_.first != 0) after_.first += lines_on;
+    blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(first), blocks_.end());
+    for (Block& block : read) blocks_.push_back(std::move(block));
+    for (Block& block : *rest) blocks_.push_back(std::move(block));
   }
-  Splice(first, end, std::move(fresh), lines_on, change.delta);
-  if (met && after_.first != 0) after_.first += lines_on;
-
-  blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(first), blocks_.end());
-  for (Block& block : read) blocks_.push_back(std::move(block));
-  for (Block& block : rest) blocks_.push_back(std::move(block));
   outline_.main_area = std::any_of(blocks_.begin(), blocks_.end(),
                                    [](const Block& block) { return block.main_area; });
   size_ = text.size();
+  read_ = true;
 }
 
 void BlockReading::Splice(size_t first, size_t end, LevelOutline fresh, int64_t lines,

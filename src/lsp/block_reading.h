@@ -78,6 +78,20 @@ class BlockReading {
   // unchanged tail; nullopt where it changed.
   std::optional<SourceLine> Moved(const SourceLine& line, const LineTable& lines,
                                   const Change& change) const;
+  // The old block that `at`, where a block of the reading after `change` begins, is: one
+  // past the change that began where it begins and after the same whole block.
+  std::optional<size_t> OldBlockAt(const BlockStart& at, const LineTable& lines,
+                                   const Change& change) const;
+  // The outline of each block of `read`: what a keeper of the outline hears of its
+  // events, the counts in each block, the whole in `outline`.
+  static void KeepOutlines(const EventLog& log, std::vector<Block>& read, LevelOutline& outline);
+  // The block to read again from after `change`: the one that holds the line before the
+  // first line that may have changed.
+  size_t RestartFor(const LineTable& lines, const Change& change) const;
+  // The old blocks from `met` on, where they begin after `change`, `now` the start of the
+  // one met; nullopt where one is not where a reading of the whole would have it.
+  std::optional<std::vector<Block>> MovedOn(size_t met, const BlockStart& now,
+                                            const LineTable& lines, const Change& change) const;
   // Reads from the start of `first` (null: the first line) to the end of the reading, or
   // until it meets, past the change, an old block as it began before; returns the blocks
   // read with, in `outline`, their outline, and in `met` the index of the old block met
