@@ -18,10 +18,65 @@
 namespace vell::lsp {
 namespace {
 
-// All that a document's answers are made of, as text: its problems, the outline as
-// symbols, its colours.
+std::string Line(const SourceLine& line) {
+  return std::to_string(line.number) + "@" + std::to_string(line.start) + "+" +
+         std::to_string(line.length) + "/" + std::to_string(line.end);
+}
+
+// Every member of an outline, as text.
+std::string OutlineText(const LevelOutline& outline) {
+  std::string text;
+  for (const LevelOutline::City& city : outline.cities) {
+    text += "city " + std::to_string(city.number) + " " + std::to_string(city.line) + "+" +
+            std::to_string(city.length) + "-" + std::to_string(city.end_line) + " " + city.name +
+            "@" + std::to_string(city.name_line) + " bank " + std::to_string(city.bank_line) +
+            " bar " + std::to_string(city.bar_line) + " " + city.bar_name + "\n";
+    for (const LevelOutline::Store& store : city.stores) {
+      text += " store " + std::to_string(static_cast<int>(store.kind)) + " " +
+              std::to_string(store.line) + "+" + std::to_string(store.length) + "-" +
+              std::to_string(store.end_line) + " " + store.name + "\n";
+    }
+  }
+  for (const GridBlock& grid : outline.grids) {
+    text += "grid " + std::to_string(static_cast<int>(grid.kind)) + " " +
+            std::to_string(grid.number) + " " + Line(grid.header) + " rows";
+    for (const SourceLine& row : grid.rows) text += " " + Line(row);
+    for (const MapCell cell : grid.cells) {
+      text += static_cast<char>('a' + cell.kind);
+      text += static_cast<char>('a' + cell.detail);
+    }
+    text += "\n";
+  }
+  for (const LevelOutline::Placement& placement : outline.placements) {
+    text += "placed " + std::to_string(placement.cell.kind) + "." +
+            std::to_string(placement.cell.detail) + " grid " + std::to_string(placement.grid) +
+            " " + std::to_string(placement.row) + "," + std::to_string(placement.column) + "@" +
+            std::to_string(placement.line) + "\n";
+  }
+  for (const LevelOutline::Item& item : outline.items) {
+    text += "item " + std::to_string(item.line) + " " +
+            std::to_string(static_cast<int>(item.store)) + " " + std::to_string(item.slot) +
+            (item.stored ? " stored " : " not ") + item.name + "/" +
+            std::to_string(item.name_capacity);
+    for (const LevelOutline::ItemValue& value : item.values) {
+      text += " " + std::to_string(value.begin) + "-" + std::to_string(value.end) + "=" +
+              (value.number ? std::to_string(*value.number) : "none") + "/" +
+              std::to_string(value.bits);
+    }
+    text += "\n";
+  }
+  for (const LevelOutline::Word& word : outline.words) {
+    text += "word " + std::to_string(word.line) + ":" + std::to_string(word.begin) + "-" +
+            std::to_string(word.end) + " " + std::to_string(static_cast<int>(word.role)) + " " +
+            std::to_string(static_cast<int>(word.place)) + " " + word.keyword + "\n";
+  }
+  return text + (outline.main_area ? "main area\n" : "");
+}
+
+// All that a document's answers are made of, as text: its problems, its outline, and
+// the outline as symbols and colours.
 std::string AnswersOf(Document& document) {
-  std::string answers;
+  std::string answers = OutlineText(document.Outline());
   const CheckResult& check = document.Check();
   for (const Problem& problem : check.problems) {
     answers += std::to_string(static_cast<int>(problem.check)) + " " +
@@ -112,6 +167,29 @@ TEST(BlockReadingTest, ReadsOnWhereAnEditRemovesTheEndOfTheReading) {
   document.Replace(without, 2);
   EXPECT_EQ(AnswersOf(document), FreshAnswers(without));
   EXPECT_EQ(document.blocks_read(), 3u);  // the first city again, the second city, HALT
+}
+
+// A block reads the line after it: where that line's end changes (a CR LF made a CR),
+// the block before it is read again too, and its fix takes the new line end.
+TEST(BlockReadingTest, ReadsAgainTheBlockThatReadsALineWhoseEndChanged) {
+  const std::string text = "DEFCITY 1\r\nNAME\r\nX\r\nDEFSUBMAP 1\r\nGGG\r\n";
+  Document document("file:///LEV1.MAP", 1, text);
+  AnswersOf(document);
+  const std::string cr = "DEFCITY 1\r\nNAME\r\nX\r\nDEFSUBMAP 1\rGGG\r\n";
+  document.Replace(cr, 2);
+  EXPECT_EQ(AnswersOf(document), FreshAnswers(cr));
+}
+
+// After the last block, blank lines: the end of the source is reported at the block's
+// last line, which lines added between the blank lines do not move.
+TEST(BlockReadingTest, ReportsTheEndAfterBlankLinesWhereTheLastBlockEnded) {
+  const std::string text = "DEFCITY 1\r\nENDDEF\r\n\r\n   \r\n";
+  Document document("file:///LEV1.MAP", 1, text);
+  AnswersOf(document);
+  const std::string more = "DEFCITY 1\r\nENDDEF\r\n\r\n\r\n   \r\n";
+  document.Replace(more, 2);
+  EXPECT_EQ(AnswersOf(document), FreshAnswers(more));
+  EXPECT_LT(document.blocks_read(), document.blocks());
 }
 
 TEST(BlockReadingTest, ReadsOnlyTheMainAreaAgainForLinesAfterIt) {
