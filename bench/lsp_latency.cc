@@ -5,9 +5,10 @@
 // changed) before it answers a request on the document, so the answer's arrival is the
 // moment the editor holds the keystroke's diagnostics. (The time the editor then takes to
 // parse them, some 5 ms for the thousand diagnostics of the larger source, is its own,
-// and left out: the messages are parsed after the answer has come.) Two map sources: the example
-// level, and one ten times its size. Each figure is also printed as a ratio to its goal, and to a
-// round trip that does no work (a request for a method the server does not have).
+// and left out: the messages are parsed after the answer has come.) Two map sources: the
+// example level, and one ten times its size. Each figure is also printed as a ratio to
+// its goal, and to a round trip that does no work (a request for a method the server
+// does not have). Then one didChange of 10 000 changes to a map source of a megabyte.
 //
 // usage: lsp_latency VELLMAKE EXAMPLES_DIR
 
@@ -137,6 +138,43 @@ bool Type(const std::string& vellmake, const std::string& source, size_t line_st
   return client.WaitForExit() == 0;
 }
 
+// One didChange of 10 000 changes, each a character of a row, to a map source of a
+// megabyte (100 sub-areas): the time until the server answers the request that follows
+// it, which needs no check (a method it does not have), so the figure is the changes'.
+bool ManyChanges(const std::string& vellmake, double& milliseconds) {
+  std::string source;
+  for (int block = 0; block < 100; ++block) {
+    source += "DEFSUBMAP " + std::to_string(block % 3 + 1) + "\r\n";
+    for (int row = 0; row < 100; ++row) source += std::string(100, 'G') + "\r\n";
+  }
+  vell::test::LspClient client(vellmake);
+  client.Initialize();
+  const std::string uri = "file:///bench/LEV1.MAP";
+  client.Open(uri, source);
+  client.DiagnosticsFor(uri);
+  json changes = json::array();
+  for (int64_t i = 0; i < 10000; ++i) {
+    const int64_t line = (i * 7919) % 10100;
+    const int64_t column = i % 100;
+    changes.push_back({{"range", Range(line, column, column + 1)}, {"text", "W"}});
+  }
+  const json change = {
+      {"jsonrpc", "2.0"},
+      {"method", "textDocument/didChange"},
+      {"params", {{"textDocument", {{"uri", uri}, {"version", 2}}}, {"contentChanges", changes}}}};
+  const int id = client.next_id();
+  const json nothing = {{"jsonrpc", "2.0"}, {"id", id}, {"method", "vellmake/nothing"}};
+  const std::string bytes =
+      vell::test::LspClient::Framed(change) + vell::test::LspClient::Framed(nothing);
+  const Clock::time_point start = Clock::now();
+  client.SendBytes(bytes);
+  const bool answered = !client.BodiesUntilResponse(id).empty();
+  milliseconds = Milliseconds(Clock::now() - start);
+  client.Request("shutdown", nullptr);
+  client.Notify("exit", nullptr);
+  return answered && client.WaitForExit() == 0;
+}
+
 void Print(const char* title, const std::string& source, const Figures& figures, double goal) {
   std::vector<double> times = figures.keystrokes;
   std::sort(times.begin(), times.end());
@@ -173,5 +211,8 @@ int main(int argc, char** argv) {
   Figures large;
   if (!Type(argv[1], ten_times, 10, large)) return 1;
   Print("ten times the example level", ten_times, large, 10);
+  double many = 0;
+  if (!ManyChanges(argv[1], many)) return 1;
+  std::printf("  one didChange of 10 000 changes to a map source of 1 MB: %.1f ms\n", many);
   return 0;
 }
