@@ -151,7 +151,7 @@ std::vector<BlockReading::Block> BlockReading::Read(
         return false;
       }
     }
-    read.push_back({at, log, log->End()});
+    read.push_back({at, log, log->End(), {}});
     return true;
   };
   const ReadingEnd end = ReadQuietly(source, *log, at_block, first);

@@ -232,7 +232,7 @@ TEST(BlockReadingTest, AfterAnyEditsFindsWhatAReadingOfTheWholeFinds) {
                                           "\r\n\r\n",
                                           " ",
                                           "ENDDEF"};
-  for (const std::string& name : {"BROKEN.MAP", "LEV1.MAP"}) {
+  for (const std::string name : {"BROKEN.MAP", "LEV1.MAP"}) {
     std::mt19937 random(5);
     std::string text = vell::test::ReadFile(vell::test::ExamplesFolder() / name);
     Document document("file:///" + name, 1, text);
