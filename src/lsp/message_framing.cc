@@ -90,6 +90,13 @@ void MessageFramer::HeaderLine(std::string_view line) {
 
 std::string_view MessageFramer::Hunt(std::string_view bytes) {
   for (size_t i = 0; i < bytes.size(); ++i) {
+    if (hunted_ == 0) {
+      // To the next byte that may begin the field, past all that cannot.
+      const size_t lower = bytes.find('c', i);
+      const size_t upper = bytes.find('C', i);
+      i = std::min(lower, upper);
+      if (i == std::string_view::npos) return {};
+    }
     char c = bytes[i];
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     // The field begins with the only "c" in it: a mismatch starts the match anew.

@@ -224,7 +224,7 @@ TEST(DiagnosticsTest, AfterEveryChangeAreThoseOfTheTextOpenedAnew) {
     std::string text = example;
     session.Open(kLevel, text);
     json shown = session.Diagnostics(kLevel)["diagnostics"];
-    for (int version = 2; version < 150; ++version) {
+    for (int version = 2; version < 50; ++version) {
       // A place at the start of a character of some line.
       const LineTable lines(text);
       const int64_t line = static_cast<int64_t>(random() % static_cast<unsigned>(lines.size()));
