@@ -301,6 +301,7 @@ void Checker::MainAreaStored() { main_area_ = true; }
 void Checker::CityCommandRead(const SourceLine& line, std::string_view text, TextSpan word,
                               CityCommand command, StoreKind) {
   CheckLineLength(line);
+  if (command == CityCommand::kName || command == CityCommand::kBar) name_due_ = line.number + 1;
   if (command == CityCommand::kStore) {
     store_ = {line.number, line.length};
     return;
@@ -369,17 +370,21 @@ void Checker::StoreBlockUnclosed(const SourceLine& line, std::string_view text, 
   const std::string name = CommandWord(text);
   std::vector<RelatedPlace> related = {StoreOpened()};
   if (city_too) related.push_back(CityOpened());
-  Report(
-      Check::kStoreNotClosed, PlaceOf(line, word),
-      "the store block opened at line " + std::to_string(store_.line) + " has no ENDITEM" +
-          (city_too
-               ? ", and the city block opened at line " + std::to_string(city_.line) + " no ENDDEF,"
-               : "") +
-          " before this " + name + ": it is skipped, with every line up to the next ENDITEM",
-      std::move(related),
-      city_too
-          ? InsertLines(line.number, {"ENDITEM", "ENDDEF"}, line_end_, "insert ENDITEM and ENDDEF")
-          : InsertLines(line.number, {"ENDITEM"}, line_end_, "insert ENDITEM"));
+  std::optional<Fix> fix;
+  // Where the store's name was due, its name is missing too: what to insert is not certain.
+  if (line.number != store_.line + 1) {
+    fix = city_too ? InsertLines(line.number, {"ENDITEM", "ENDDEF"}, line_end_,
+                                 "insert ENDITEM and ENDDEF")
+                   : InsertLines(line.number, {"ENDITEM"}, line_end_, "insert ENDITEM");
+  }
+  const std::string city_left_open =
+      city_too ? ", and the city block opened at line " + std::to_string(city_.line) + " no ENDDEF,"
+               : "";
+  Report(Check::kStoreNotClosed, PlaceOf(line, word),
+         "the store block opened at line " + std::to_string(store_.line) + " has no ENDITEM" +
+             city_left_open + " before this " + name +
+             ": it is skipped, with every line up to the next ENDITEM",
+         std::move(related), std::move(fix));
   unclosed_line_ = line.number;
 }
 
@@ -390,10 +395,14 @@ void Checker::CityBlockUnclosed(const SourceLine& line, std::string_view text, T
   const std::string what = name == "DEFCITY"
                                ? "the two cities become one record"
                                : "the lines that follow are read as city commands, not as a grid";
+  std::optional<Fix> fix;
+  // Where a name was due (after NAME or BAR), it is missing too: no fix is certain.
+  if (line.number != name_due_)
+    fix = InsertLines(line.number, {"ENDDEF"}, line_end_, "insert ENDDEF");
   Report(Check::kCityNotClosed, PlaceOf(line, word),
          "the city block opened at line " + std::to_string(city_.line) +
              " has no ENDDEF before this " + name + ": " + what,
-         {CityOpened()}, InsertLines(line.number, {"ENDDEF"}, line_end_, "insert ENDDEF"));
+         {CityOpened()}, std::move(fix));
 }
 
 void Checker::ItemRead(const SourceLine& line, std::string_view text, StoreKind store, int16_t slot,

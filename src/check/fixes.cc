@@ -41,8 +41,4 @@ Fix KeywordFix(int64_t line, std::string_view text, TextSpan word, std::string_v
                  "replace " + Quoted(given) + " with " + written);
 }
 
-void Join(Fix& fix, const Fix& more) {
-  fix.edits.insert(fix.edits.end(), more.edits.begin(), more.edits.end());
-}
-
 }  // namespace vell

@@ -131,6 +131,26 @@ const std::vector<CheckCase>& CheckCases() {
           "LEV1.MAP:110:1: warning: 2 lines after the main area's 100 rows are never read "
           "[text-after-main-area]\n"
           "2 errors, 4 warnings\n"},
+      // Where a name line was due too: the store's name after its keyword, a city's name
+      // after NAME, a bar's after BAR.
+      CheckCase{
+          "BlockWhereANameIsDue",
+          "DEFCITY 1\r\nARMOR\r\nDEFCITY 2\r\nNAME\r\nDEFCITY 3\r\nBAR\r\nDEFMAP\r\n" + Grid(),
+          "LEV1.MAP:1:1: warning: city 1 is on none of the grids of this map source "
+          "[city-not-placed]\n"
+          "LEV1.MAP:3:1: error: the store block opened at line 2 has no ENDITEM, and the city "
+          "block opened at line 1 no ENDDEF, before this DEFCITY: it is skipped, with every "
+          "line up to the next ENDITEM [store-not-closed]\n"
+          "LEV1.MAP:3:1: warning: city 2 is on none of the grids of this map source "
+          "[city-not-placed]\n"
+          "LEV1.MAP:5:1: error: the city block opened at line 3 has no ENDDEF before this "
+          "DEFCITY: the two cities become one record [city-not-closed]\n"
+          "LEV1.MAP:5:1: warning: city 3 is on none of the grids of this map source "
+          "[city-not-placed]\n"
+          "LEV1.MAP:7:1: error: the city block opened at line 5 has no ENDDEF before this "
+          "DEFMAP: the lines that follow are read as city commands, not as a grid "
+          "[city-not-closed]\n"
+          "3 errors, 3 warnings\n"},
       CheckCase{"CityAtTheEnd", "DEFCITY 1\r\nNAME\r\nA\r\n",
                 "LEV1.MAP:1:1: error: the city block has no ENDDEF before the end of the map "
                 "source: the compile stops, and city 1 is not stored [city-not-closed]\n"
