@@ -1,5 +1,7 @@
 #include "check/fix_command.h"
 
+#include <sys/stat.h>
+
 #include <new>
 #include <vector>
 
@@ -51,6 +53,14 @@ std::string AppliedLines(const std::string& file, const FixedSource& fixed) {
 
 int FixMapSource(const std::string& level, const FixStyle& style,
                  const std::filesystem::path& work_folder, std::FILE* out, std::FILE* err) {
+  // A pipe or a device would be waited for at its open; only a plain file is rewritten.
+  struct stat status {};
+  const BaseName base_name = BaseNameFromArgument(level, work_folder);
+  if (stat(base_name.Path(".MAP").c_str(), &status) == 0 && !S_ISREG(status.st_mode) &&
+      !S_ISDIR(status.st_mode)) {
+    return CannotRead(err, base_name.Text(".MAP"), "is not a plain file, which --fix rewrites",
+                      kExitError);
+  }
   MapSource source;
   NamedMapSource named;
   if (const int code = OpenNamedMapSource(level, work_folder, source, named, err); code != 0) {
@@ -61,7 +71,6 @@ int FixMapSource(const std::string& level, const FixStyle& style,
   // the replacement, and an editor that saved meanwhile is told by the file's stamp.
   LevelLock lock;
   if (!style.dry_run) {
-    const BaseName base_name = BaseNameFromArgument(level, work_folder);
     lock.Take(
         base_name,
         [&] {

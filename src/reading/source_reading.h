@@ -38,8 +38,8 @@ struct Reading {
   // reads on as the designer meant, as a compiler recovers at the next statement:
   // - a block left open ends before the command that follows it (a store block before a
   //   city command or DEFCITY, DEFSUBMAP, DEFMAP, HALT; a city block before DEFCITY,
-  //   DEFSUBMAP, DEFMAP; a grid before DEFCITY, DEFSUBMAP, DEFMAP, HALT), and that line is
-  //   read as the command it is;
+  //   DEFSUBMAP, DEFMAP, also where a name line was due; a grid before DEFCITY, DEFSUBMAP,
+  //   DEFMAP, HALT), and that line is read as the command it is;
   // - a command word one edit from a keyword of its place is read as that keyword;
   // - a byte order mark is read as blanks, and a blank line between blocks as if it were
   //   not there;
