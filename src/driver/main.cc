@@ -9,8 +9,9 @@
 
 #include "check/check_command.h"
 #include "driver/command_driver.h"
-#include "lsp/language_server.h"
+#include "driver/merge_command.h"
 #include "driver/vellmake_options.h"
+#include "lsp/language_server.h"
 #include "runtime/console.h"
 #include "runtime/ctrl_break.h"
 #include "runtime/log_renderer.h"
@@ -79,6 +80,10 @@ int main(int argc, char** argv) {
                                    ".", stdout, stderr);
     case Mode::kLanguageServer:
       return vell::lsp::RunLanguageServer(STDIN_FILENO, STDOUT_FILENO);
+    case Mode::kMerge:
+      return vell::RunMergeCommand({options.levels[0], options.levels[1], options.levels[2],
+                                    options.merge_output, options.merge_path},
+                                   ".", stderr);
     case Mode::kCompile:
       break;
   }
