@@ -82,10 +82,10 @@ void AddReportedConflicts(const std::string& map_source, const std::string& show
                           CheckResult& result, std::FILE* err) {
   const FileBytes report = ReadFileBytes(ConflictReportPath(map_source), kLongestReport);
   if (!report.exists) return;
-  if (!report.error.empty() || report.size > kLongestReport) {
+  if (!report.readable() || report.size > kLongestReport) {
     std::fprintf(
         err, "vellmake: %s: %s\n", DisplayText(shown).c_str(),
-        report.error.empty() ? "too long to be a report of conflicts" : report.error.c_str());
+        report.readable() ? "too long to be a report of conflicts" : report.Reason().c_str());
     return;
   }
   AddConflictsOfReport(report.bytes, shown, result);

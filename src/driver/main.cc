@@ -17,16 +17,11 @@
 #include "runtime/log_renderer.h"
 #include "runtime/terminal_renderer.h"
 #include "runtime/termination.h"
+#include "text/command_line.h"
 
 namespace {
 
-constexpr int kExitUsage = 2;
-
-int UsageError(const std::string& message) {
-  std::fprintf(stderr, "vellmake: %s\nTry 'vellmake --help' for more information.\n",
-               message.c_str());
-  return kExitUsage;
-}
+int UsageError(const std::string& message) { return vell::UsageError("vellmake", message); }
 
 // Writes `text` to standard output; a text that cannot be written is a failure.
 int Print(const char* text) {

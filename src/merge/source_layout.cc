@@ -5,9 +5,11 @@
 #include <utility>
 
 #include "area/area_grid.h"
+#include "area/area_names.h"
 #include "city/city_record.h"
 #include "reading/reading_observer.h"
 #include "reading/source_reading.h"
+#include "text/command_words.h"
 #include "text/text.h"
 
 namespace vell {
@@ -15,14 +17,6 @@ namespace {
 
 bool OpensBlock(std::string_view command) {
   return command == "DEFCITY" || command == "DEFSUBMAP" || command == "DEFMAP";
-}
-
-bool IsCityCommand(std::string_view command) {
-  if (command == "NAME" || command == "BANK" || command == "BAR" || command == "ENDDEF") {
-    return true;
-  }
-  return std::any_of(std::begin(kStoreKinds), std::end(kStoreKinds),
-                     [&](StoreKind store) { return StoreKeyword(store) == command; });
 }
 
 // `key`, made unique among the keys `seen` so far: the second "ITEM 2" is "ITEM 2#2".
@@ -128,7 +122,7 @@ class LayoutKeeper : public ReadingObserver {
       return;
     }
     if (!Building(BlockType::kCity)) return;
-    if (IsCityCommand(word) || IsTopLevelCommand(word)) {
+    if (IsCommandAt(word, CommandPlace::kCity) || IsTopLevelCommand(word)) {
       layout_.blocks.back().problem = not_closed;
       return;
     }
@@ -316,15 +310,7 @@ SourceLayout LayoutKeeper::Finish(int64_t tail) {
 }  // namespace
 
 std::string LayoutBlock::Name() const {
-  switch (type) {
-    case BlockType::kCity:
-      return "city " + std::to_string(number);
-    case BlockType::kSubArea:
-      return "sub-area " + std::to_string(number);
-    case BlockType::kMainArea:
-      break;
-  }
-  return "the main area";
+  return type == BlockType::kCity ? "city " + std::to_string(number) : AreaInProse(number);
 }
 
 SourceLayout ReadLayout(std::string_view bytes) {

@@ -8,6 +8,7 @@
 #include "city/city_block.h"
 #include "runtime/null_renderer.h"
 #include "runtime/stop.h"
+#include "text/command_words.h"
 #include "text/text.h"
 
 namespace vell {
@@ -123,8 +124,7 @@ int32_t BlockNumber(std::string_view line) {
 }
 
 bool IsTopLevelCommand(std::string_view command) {
-  return command == "DEFCITY" || command == "DEFSUBMAP" || command == "DEFMAP" ||
-         command == "ENDDEF" || command == "HALT";
+  return IsCommandAt(command, CommandPlace::kTopLevel);
 }
 
 ReadingState ReserveReadingState() {

@@ -19,8 +19,7 @@ struct Painted {
   int column;
   char glyph;
 };
-TileGrid TilesWith(const std::string& source, const GridBlock& block,
-                   const std::vector<Painted>& cells) {
+TileGrid TilesWith(const GridBlock& block, const std::vector<Painted>& cells) {
   TileGrid tiles = TilesOfBlock(block);
   for (const Painted& cell : cells) tiles.at(cell.row, cell.column) = cell.glyph;
   return tiles;
@@ -30,7 +29,7 @@ std::string Rewritten(const std::string& source, const std::vector<Painted>& cel
                       size_t block_index = 0) {
   const std::vector<GridBlock> blocks = ReadOutline(source).grids;
   const GridBlock& block = blocks.at(block_index);
-  return ApplyRowChanges(source, ChangedRows(source, block, TilesWith(source, block, cells)));
+  return ApplyRowChanges(source, ChangedRows(source, block, TilesWith(block, cells)));
 }
 
 // 100 grid lines of `line`, ended by `ends` in turn.
@@ -109,7 +108,7 @@ TEST(GridRewriteTest, TheReportedRows) {
   const std::string source = "DEFMAP\n" + test::Grid();
   const GridBlock block = ReadOutline(source).grids.at(0);
   const std::vector<RowChange> changes =
-      ChangedRows(source, block, TilesWith(source, block, {{7, 1, 'W'}, {7, 2, 'W'}, {9, 3, 'A'}}));
+      ChangedRows(source, block, TilesWith(block, {{7, 1, 'W'}, {7, 2, 'W'}, {9, 3, 'A'}}));
   ASSERT_EQ(changes.size(), 2u);
   EXPECT_EQ(changes[0].row, 7);
   EXPECT_EQ(changes[0].line.number, 8);
