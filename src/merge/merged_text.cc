@@ -12,12 +12,21 @@ void MergedText::Line(std::string_view text, std::string_view end) {
   EndOpenLine();
   bytes_ += text;
   bytes_ += end;
+  open_in_ours_ = true;
+}
+
+void MergedText::Ours(std::string_view bytes) {
+  if (bytes.empty()) return;
+  if (!open_in_ours_) EndOpenLine();
+  bytes_ += bytes;
+  open_in_ours_ = true;
 }
 
 void MergedText::Raw(std::string_view bytes) {
   if (bytes.empty()) return;
   EndOpenLine();
   bytes_ += bytes;
+  open_in_ours_ = false;
 }
 
 void MergedText::Conflict(int64_t offset, int column, std::string text) {

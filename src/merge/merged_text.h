@@ -16,8 +16,9 @@ struct MergeRemark {
 };
 
 // The merged map source as the merge writes it, line by line, with its conflicts and
-// notes. A line written after one that ended without its line end (the last line of a
-// version) gets the line end of new lines first, so no two lines run together.
+// notes. Only the last line of a version ends without a line end (at the end of its data):
+// what follows it in ours stays as it is, anything else gets the line end of new lines
+// before it, so that no two lines run together.
 class MergedText {
  public:
   explicit MergedText(std::string line_end) : line_end_(std::move(line_end)) {}
@@ -30,9 +31,11 @@ class MergedText {
     return static_cast<int64_t>(bytes_.size());
   }
 
-  // One line, `text` and `end` (empty for none).
+  // One line, `text` and `end` (empty for none), in ours' place.
   void Line(std::string_view text, std::string_view end);
-  // Whole lines as a version writes them.
+  // Bytes of ours that follow what was written last as they follow it in ours.
+  void Ours(std::string_view bytes);
+  // Whole lines from elsewhere: a merge of lines, theirs.
   void Raw(std::string_view bytes);
 
   // A conflict, or a note, about the line at `offset`.
@@ -50,6 +53,7 @@ class MergedText {
 
   std::string line_end_;
   std::string bytes_;
+  bool open_in_ours_ = false;  // the last line ends without a line end where ours' does
   std::vector<MergeRemark> conflicts_;
   std::vector<MergeRemark> notes_;
 };

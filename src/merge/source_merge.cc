@@ -74,13 +74,13 @@ class SourceMerger {
     size_t at = 0;
     if (blocks.empty()) OnlyTheirs(after[0]);
     for (size_t i = 0; i < blocks.size(); ++i) {
-      out_.Raw(ours_.bytes.substr(at, static_cast<size_t>(blocks[i].begin) - at));
+      out_.Ours(ours_.bytes.substr(at, static_cast<size_t>(blocks[i].begin) - at));
       if (i == 0) OnlyTheirs(after[0]);
       MergeBlock(base_.Match(blocks[i]), blocks[i], theirs_.Match(blocks[i]));
       OnlyTheirs(after[i + 1]);
       at = static_cast<size_t>(blocks[i].end);
     }
-    out_.Raw(ours_.bytes.substr(at, static_cast<size_t>(ours_.layout.tail) - at));
+    out_.Ours(ours_.bytes.substr(at, static_cast<size_t>(ours_.layout.tail) - at));
     MergeTail();
     return std::move(out_);
   }
@@ -106,7 +106,7 @@ class SourceMerger {
       // Theirs removed the block: so does the merge, unless ours changed it.
       if (!SameBlock(base_, *was, ours_, mine)) {
         out_.Conflict(out_.NextLine(), 1, mine.Name() + ": changed in ours, removed in theirs");
-        out_.Raw(ours_.Of(&mine));
+        out_.Ours(ours_.Of(&mine));
       }
     } else if (other != nullptr && !SameBlock(ours_, mine, theirs_, *other)) {
       // Both added it.
@@ -119,10 +119,10 @@ class SourceMerger {
                         mine.Name() + ": added on both sides, with " + std::to_string(cells) +
                             (cells == 1 ? " cell that differs" : " cells that differ"));
         }
-        out_.Raw(ours_.Of(&mine));
+        out_.Ours(ours_.Of(&mine));
       }
     } else {
-      out_.Raw(ours_.Of(&mine));
+      out_.Ours(ours_.Of(&mine));
     }
   }
 
@@ -182,7 +182,7 @@ class SourceMerger {
   void Lines(std::string_view was, std::string_view mine, std::string_view other,
              const std::string& conflict) {
     if (other == was || other == mine) {
-      out_.Raw(mine);
+      out_.Ours(mine);
       return;
     }
     const LineMerge merge =
