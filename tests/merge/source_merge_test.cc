@@ -153,6 +153,9 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"NewLinesTakeOursLineEnds", kCity1 + "HALT\r\n", kCity1 + "HALT\r\n",
                    "DEFCITY 1\nNAME\nOne\nBANK\nENDDEF\nDEFCITY 2\nNAME\nTwo\nENDDEF\nHALT\n",
                    City(1, "One", "BANK\r\n") + kCity2 + "HALT\r\n"},
+        SourceCase{"TheLastLineOfOursGetsItsEndBeforeLinesOfTheirs",
+                   MainArea().substr(0, 8 + 100 * 102 - 2), MainArea().substr(0, 8 + 100 * 102 - 2),
+                   MainArea() + "notes", MainArea() + "notes"},
         SourceCase{"AllEmpty", "", "", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -166,6 +169,8 @@ TEST(MergeMapSourcesTest, AVersionMergedWithItselfComesBackAsItWas) {
       "DEFCITY 1\nNAME\rOne\r\nENDDEF",
       "\x1A"
       "DEFCITY 1",
+      MainArea(Grid().substr(0, 99 * 102) + "GGG\x1A"
+                                            "after\r\n"),
   };
   for (const std::string& side : sources) {
     for (const std::string& base : sources) {
