@@ -70,9 +70,9 @@ int main(int argc, char** argv) {
     case Mode::kListChecks:
       return Print(vell::CheckList().c_str());
     case Mode::kCheck:
-      return vell::RunCheckCommand(options.levels[0],
-                                   {.json = options.json, .warnings_are_errors = options.werror},
-                                   ".", stdout, stderr);
+      return vell::RunCheckCommand(
+          options.levels[0], {.format = options.format, .warnings_are_errors = options.werror}, ".",
+          stdout, stderr);
     case Mode::kLanguageServer:
       return vell::lsp::RunLanguageServer(STDIN_FILENO, STDOUT_FILENO);
     case Mode::kMerge:
