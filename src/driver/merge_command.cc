@@ -1,9 +1,7 @@
 #include "driver/merge_command.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdint>
+#include <optional>
 #include <system_error>
 
 #include "check/conflict_report.h"
@@ -12,6 +10,7 @@
 #include "runtime/stop.h"
 #include "runtime/whole_file.h"
 #include "text/display_text.h"
+#include "text/level_name.h"
 #include "text/text.h"
 
 namespace vell {
@@ -20,29 +19,12 @@ namespace {
 constexpr int kExitConflicts = 1;
 constexpr int kExitTrouble = 2;
 
-// The level's lock, held while a merge replaces its map source: one writer of a level at a
-// time. A file that does not exist yet has no lock to take.
-class HeldLevel {
- public:
-  HeldLevel(const std::string& map_source, const std::string& shown, std::FILE* err) {
-    const std::string name = std::filesystem::path(map_source).filename().string();
-    if (!UpperCase(name).ends_with(".MAP")) return;
-    fd_ = ::open(map_source.c_str(), O_RDONLY | O_CLOEXEC);
-    LockLevel(fd_, [&] {
-      std::fprintf(err, "vellmake: waiting: another run is compiling %s\n",
-                   DisplayText(shown).c_str());
-      std::fflush(err);
-    });
-  }
-  ~HeldLevel() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  HeldLevel(const HeldLevel&) = delete;
-  HeldLevel& operator=(const HeldLevel&) = delete;
-
- private:
-  int fd_ = -1;
-};
+// The level whose map source `path` is (a name that ends in .MAP, in any case), if it is one.
+std::optional<BaseName> LevelOf(const std::string& path, const std::filesystem::path& work_folder) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  if (name.size() <= 4 || !UpperCase(name).ends_with(".MAP")) return std::nullopt;
+  return BaseNameFromArgument(path.substr(0, path.size() - 4), work_folder);
+}
 
 int Trouble(std::FILE* err, const std::string& problem) {
   std::fprintf(err, "vellmake: %s\n", DisplayText(problem).c_str());
@@ -59,11 +41,22 @@ int Merge(const MergeFiles& files, const std::filesystem::path& work_folder, std
   const std::string shown = files.path.empty() ? output : files.path;
   const std::string report = ConflictReportPath(shown);
 
+  // One writer of a level at a time, from before its map source is read until the merge
+  // is written: a compile or an import that runs meanwhile is waited for.
+  LevelLock lock;
+  if (const std::optional<BaseName> level = LevelOf(output, work_folder)) {
+    lock.Take(*level, [&] {
+      std::fprintf(err, "%s\n", WaitingNotice(*level).c_str());
+      std::fflush(err);
+    });
+  }
   std::string bytes[3];
+  FileStamp ours_as_read;
   const std::string* names[] = {&files.base, &files.ours, &files.theirs};
   for (int i = 0; i < 3; ++i) {
     std::string error;
-    if (!ReadWholeFile(in_folder(*names[i]), SIZE_MAX, bytes[i], error)) {
+    if (!ReadWholeFile(in_folder(*names[i]), SIZE_MAX, bytes[i], error,
+                       i == 1 ? &ours_as_read : nullptr)) {
       return Trouble(err, "cannot merge: " + error);
     }
   }
@@ -79,9 +72,10 @@ int Merge(const MergeFiles& files, const std::filesystem::path& work_folder, std
   }
   std::fputs(lines.c_str(), err);
 
-  const HeldLevel level(in_folder(output), output, err);
+  // OURS replaced by the merge only while it is what was merged.
   std::string error;
-  if (!ReplaceWholeFile(in_folder(output), merge.bytes, error)) {
+  if (!ReplaceWholeFile(in_folder(output), merge.bytes, error,
+                        output == files.ours ? &ours_as_read : nullptr)) {
     return Trouble(err, "cannot write the merge: " + error);
   }
   if (merge.conflicts.empty()) {

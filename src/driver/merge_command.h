@@ -24,7 +24,9 @@ struct MergeFiles {
 // was merged line by line go to `err` too. A file that cannot be read or written is named
 // on `err` with the reason, and the exit code is 2 (nothing is written when an input
 // cannot be read); 255 after Ctrl-C. Where OUT is a level's map source (a name ending in
-// .MAP), the merge takes the level's lock, as the compile does.
+// .MAP), the merge holds the level's lock, as the compile and velltiled import do, from
+// before it reads until it has written; OUT that is OURS is replaced only while it is what
+// was read.
 int RunMergeCommand(const MergeFiles& files, const std::filesystem::path& work_folder,
                     std::FILE* err);
 

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <string>
 
+#include "runtime/level_lock.h"
 #include "support/map_text.h"
 #include "support/scratch.h"
+#include "text/level_name.h"
 
 namespace vell {
 namespace {
@@ -105,6 +109,26 @@ TEST_F(MergeCommandTest, SaysWhyABlockWasMergedLineByLine) {
   EXPECT_TRUE(folder_.Read("LEV1.MAP") ==
               "DEFCITY 1\r\nNAME\r\nUno\r\nARMOR\r\nShop\r\nITEM 1 Mail 250 5\r\nENDDEF\r\n" +
                   grid);
+}
+
+// A merge into a level's map source is one of the level's writers: it waits while another
+// run holds the level, says so, and reads the map source only when it has the lock.
+TEST_F(MergeCommandTest, WaitsForTheLevelsLockWhenItWritesAMapSource) {
+  folder_.Write("theirs.MAP", Level("ITEM 1 Mail 250 5", 'W'));
+  LevelLock other;
+  other.Take(BaseNameFromArgument("lev1", folder_.path()), [] {});
+  ASSERT_TRUE(other.held());
+  std::future<MergeRun> merge = std::async(std::launch::async, [&] {
+    return Merge(folder_, {"base.MAP", "LEV1.MAP", "theirs.MAP"});
+  });
+  ASSERT_EQ(merge.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+  // The other run changes the map source meanwhile: the merge reads what it left.
+  folder_.Write("LEV1.MAP", Level("ITEM 1 Mail 260 5", 'G'));
+  other.Release();
+  const MergeRun run = merge.get();
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.errors, "Waiting: another run is compiling LEV1.MAP\n");
+  EXPECT_TRUE(folder_.Read("LEV1.MAP") == Level("ITEM 1 Mail 260 5", 'W'));
 }
 
 TEST_F(MergeCommandTest, AFileThatCannotBeReadOrWrittenIsNamed) {
