@@ -46,7 +46,7 @@ int Compile(const vell::VellmakeOptions& options) {
   // Into a pipe or a file: a log, in colour only when asked for by name, written a block at
   // a time.
   vell::LogRenderer renderer(STDOUT_FILENO, options.color == vell::ColorChoice::kAlways,
-                             vell::LogLines::kHeldUntilFlush);
+                             vell::LogLines::kHeldForEachBlock);
   vell::Console console(80, 25, renderer);
   return vell::RunCompile(options.levels, console, ".");
 }
