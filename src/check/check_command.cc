@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "check/conflict_report.h"
 #include "check/map_check.h"
 #include "runtime/stop.h"
 #include "text/display_text.h"
@@ -36,6 +37,11 @@ int RunCheckCommand(const std::string& level, const ReportStyle& style,
   CheckResult result;
   try {
     result = CheckMapSource(source);
+    // A merge's report of conflicts beside the map source, while it is there.
+    const std::filesystem::path map_source =
+        std::filesystem::path(base_name.Path(".MAP")).parent_path() /
+        std::filesystem::path(file).filename();
+    AddReportedConflicts(map_source.string(), ConflictReportPath(file), result, err);
   } catch (const FatalError& error) {
     return CannotRead(err, file, IoCodeReason(error.code), error.code);
   } catch (const BreakStop&) {
