@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "check/conflict_report.h"
 #include "check/map_check.h"
 #include "check/named_map_source.h"
 #include "runtime/stop.h"
@@ -26,6 +27,8 @@ int RunCheckCommand(const std::string& level, const ReportStyle& style,
     CheckResult result;
     try {
       result = CheckMapSource(source);
+      // A merge's report of conflicts beside the map source, while it is there.
+      AddReportedConflicts(named.path, ConflictReportPath(named.shown), result, err);
     } catch (const FatalError& error) {
       if (error.code == kIoOutOfMemory) return OutOfMemory(err, error.site);
       return CannotRead(err, named.shown, IoCodeReason(error.code), error.code);

@@ -175,7 +175,7 @@ void Checker::BlockOpened(BlockKind kind, int number, const SourceLine& line, st
              "DEFCITY without a number: this block defines city 0");
     } else if (!ParseNumber(word)) {
       Report(Check::kBadNumber, PlaceOf(line, number_word),
-             "the city number is the line's last word, " + Quoted(word) +
+             "the city number is the line's last word, " + InQuotes(word) +
                  ", which is no number: this block defines city 0");
     } else if (number == 0) {
       Report(Check::kCityZero, PlaceOf(line, number_word),
@@ -223,7 +223,7 @@ void Checker::InvalidBlockNumber(BlockKind kind, int32_t number, const SourceLin
   if (WordCount(text) == 1) {
     message = "DEFSUBMAP without a number: sub-areas are 1 to 3";
   } else if (!ParseNumber(word)) {
-    message = "the sub-area number is the line's last word, " + Quoted(word) +
+    message = "the sub-area number is the line's last word, " + InQuotes(word) +
               ", which is no number: sub-areas are 1 to 3";
   } else {
     message = std::string(city ? "city " : "sub-area ") + std::to_string(number) +
@@ -247,13 +247,13 @@ void Checker::UnknownCommand(const SourceLine& line, std::string_view text, Text
            "a map source has no comments: the compile stops at this line");
     return;
   }
-  std::string message = "unknown command " + Quoted(command) + ": the compile stops here";
+  std::string message = "unknown command " + InQuotes(command) + ": the compile stops here";
   if (IsCommandAt(command, CommandPlace::kCity)) {
-    message = Quoted(command) +
+    message = InQuotes(command) +
               " is a city command, outside any DEFCITY block: the compile "
               "stops here";
   } else if (command == "ITEM" || command == "ENDITEM") {
-    message = Quoted(command) +
+    message = InQuotes(command) +
               " belongs in a store block, not between blocks: the compile "
               "stops here";
   } else {
@@ -270,12 +270,12 @@ void Checker::KeywordMisspelt(const SourceLine& line, std::string_view text, Tex
   switch (place) {
     case CommandPlace::kTopLevel:
       Report(Check::kInvalidCommand, PlaceOf(line, word),
-             "unknown command " + Quoted(given) + ": the compile stops here" + Meant(keyword), {},
+             "unknown command " + InQuotes(given) + ": the compile stops here" + Meant(keyword), {},
              std::move(fix));
       return;
     case CommandPlace::kCity:
       Report(Check::kUnknownCityCommand, PlaceOf(line, word),
-             "unknown city command " + Quoted(given) + ": skipped" + Meant(keyword), {},
+             "unknown city command " + InQuotes(given) + ": skipped" + Meant(keyword), {},
              std::move(fix));
       return;
     case CommandPlace::kStore:
@@ -318,12 +318,12 @@ void Checker::CityCommandRead(const SourceLine& line, std::string_view text, Tex
   if (name == "HALT") {
     message = "HALT is no city command: skipped, and the run goes on";
   } else if (name == "ITEM" || name == "ENDITEM") {
-    message = Quoted(name) +
+    message = InQuotes(name) +
               " outside a store block: skipped (a store block begins with MAGIC, "
               "ARMOR, WEAPON or EQUIP)";
   } else {
     message =
-        "unknown city command " + Quoted(name) + ": skipped" + Suggestion(name, kCityCommands);
+        "unknown city command " + InQuotes(name) + ": skipped" + Suggestion(name, kCityCommands);
   }
   Report(Check::kUnknownCityCommand, PlaceOf(line, word), message);
 }
@@ -337,7 +337,7 @@ void Checker::TextStored(const SourceLine& line, CityText field, std::string_vie
     Report(Check::kUtf8Name,
            {line.number, offset + static_cast<int64_t>(utf8.begin),
             offset + static_cast<int64_t>(utf8.end)},
-           "the " + std::string(FieldName(field)) + " " + Quoted(stored) +
+           "the " + std::string(FieldName(field)) + " " + InQuotes(stored) +
                " holds UTF-8, but the game draws every byte as a character of code page 437: '" +
                AsTheGameShows(stored) + "'");
   }
@@ -349,7 +349,7 @@ void Checker::TextStored(const SourceLine& line, CityText field, std::string_vie
           field == CityText::kCityName ? line.length : static_cast<int64_t>(span.end)},
          "the " + std::string(FieldName(field)) + " has " + std::to_string(length) +
              " characters: only the first " + std::to_string(capacity) + " are stored, " +
-             Quoted(stored));
+             InQuotes(stored));
 }
 
 void Checker::StoreLineSkipped(const SourceLine& line, std::string_view text, TextSpan word) {
@@ -422,7 +422,7 @@ void Checker::ReportUnstoredSlot(const SourceLine& line, std::string_view text, 
   const std::string word(text.substr(slot_span.begin, slot_span.size()));
   const std::string what = word.empty() ? "the item line has no slot"
                            : !ParseNumber(TrimChar(word, ' '))
-                               ? Quoted(word) + " is no slot number"
+                               ? InQuotes(word) + " is no slot number"
                                : "item slot " + std::to_string(slot) + " is outside 1 to 9";
   Report(Check::kItemSlot, word.empty() ? WholeLine(line) : PlaceOf(line, slot_span),
          what + ": this item line writes nothing");
@@ -453,10 +453,10 @@ void Checker::CheckExtraWords(const SourceLine& line, std::string_view text, Sto
       " words of an item line (ITEM, slot, name, " + (words_used == 6 ? "3 values" : "2 values") +
       "): " +
       (extra == 1
-           ? "the last word, " + Quoted(text.substr(first_extra.begin, first_extra.size())) +
+           ? "the last word, " + InQuotes(text.substr(first_extra.begin, first_extra.size())) +
                  ", is ignored"
            : "the " + std::to_string(extra) + " words from " +
-                 Quoted(text.substr(first_extra.begin, first_extra.size())) + " on are ignored");
+                 InQuotes(text.substr(first_extra.begin, first_extra.size())) + " on are ignored");
   // A name written with blanks pushes the values right: the words between the name's
   // first word and the values are the rest of the name.
   bool values_follow = true;
@@ -477,8 +477,8 @@ void Checker::CheckExtraWords(const SourceLine& line, std::string_view text, Sto
       joined.edits.push_back({line.number, static_cast<int64_t>(before.end), line.number,
                               static_cast<int64_t>(after.begin), "_"});
     }
-    message += "; a name with blanks writes them as underscores: " + Quoted(name);
-    joined.title = "write the name as " + Quoted(name);
+    message += "; a name with blanks writes them as underscores: " + InQuotes(name);
+    joined.title = "write the name as " + InQuotes(name);
     if (certain) fix = std::move(joined);
   }
   Report(Check::kItemWords,
@@ -507,7 +507,7 @@ void Checker::ValueStored(const SourceLine& line, int value, TextSpan span, std:
   if (span.empty()) return;  // told by item-values
   if (!number) {
     Report(Check::kBadNumber, PlaceOf(line, span),
-           Quoted(word) + " is no number (decimal, or $ and hexadecimal, within 32 bits): " +
+           InQuotes(word) + " is no number (decimal, or $ and hexadecimal, within 32 bits): " +
                field + " is stored as 0");
     return;
   }

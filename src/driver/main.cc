@@ -10,6 +10,7 @@
 #include "check/check_command.h"
 #include "check/fix_command.h"
 #include "driver/command_driver.h"
+#include "driver/merge_command.h"
 #include "driver/vellmake_options.h"
 #include "lsp/language_server.h"
 #include "runtime/console.h"
@@ -83,6 +84,10 @@ int main(int argc, char** argv) {
                                  ".", stdout, stderr);
     case Mode::kLanguageServer:
       return vell::lsp::RunLanguageServer(STDIN_FILENO, STDOUT_FILENO);
+    case Mode::kMerge:
+      return vell::RunMergeCommand({options.levels[0], options.levels[1], options.levels[2],
+                                    options.merge_output, options.merge_path},
+                                   ".", stderr);
     case Mode::kCompile:
       break;
   }

@@ -18,6 +18,13 @@ const char* const kVellmakeHelp =
     "      --dry-run        with --fix: show the changes as a diff; writes no file\n"
     "      --lsp            speak the Language Server Protocol on standard input and\n"
     "                       output, for an editor\n"
+    "      --merge BASE OURS THEIRS\n"
+    "                       merge two versions of a map source, OURS and THEIRS, with\n"
+    "                       their common ancestor BASE: grids cell by cell, cities\n"
+    "                       command by command; a git merge driver\n"
+    "  -o FILE              with --merge: write the merge to FILE (by default to OURS)\n"
+    "      --path PATH      with --merge: the map source's own path, for the messages\n"
+    "                       and the conflicts report PATH.conflicts (by default FILE)\n"
     "      --color=WHEN     colours in a terminal: auto (the default), always or never;\n"
     "                       NO_COLOR in the environment also turns them off\n"
     "  -h, --help           this help\n"
@@ -28,7 +35,8 @@ const char* const kVellmakeHelp =
     "stops on an error of the map source or a file it cannot write; the error number\n"
     "after a fatal runtime error; 255 after Ctrl-C. Of --check and --fix: 0 without errors\n"
     "(left), 1 with errors (or warnings, with --werror), the runtime error number when the\n"
-    "map source cannot be read. A wrong command line exits with 2.\n";
+    "map source cannot be read. Of --merge: 0 for a merge without conflicts, 1 with\n"
+    "conflicts, 2 when a file cannot be read or written. A wrong command line exits with 2.\n";
 
 std::variant<VellmakeOptions, std::string> ParseVellmakeOptions(
     std::span<const std::string> arguments) {
@@ -37,7 +45,14 @@ std::variant<VellmakeOptions, std::string> ParseVellmakeOptions(
   bool fix = false;
   bool format = false;
   bool options_ended = false;
+  bool merge = false;
+  std::string* wanted = nullptr;  // the option whose value the next argument is
   for (const std::string& argument : arguments) {
+    if (wanted != nullptr) {
+      *wanted = argument;
+      wanted = nullptr;
+      continue;
+    }
     if (options_ended || argument.empty() || argument[0] != '-') {
       options.levels.push_back(argument);
       continue;
@@ -73,6 +88,14 @@ std::variant<VellmakeOptions, std::string> ParseVellmakeOptions(
       options.color = ColorChoice::kAuto;
     } else if (argument.starts_with("--color=")) {
       return "--color wants auto, always or never, not '" + argument.substr(8) + "'";
+    } else if (argument == "--merge") {
+      merge = true;
+    } else if (argument == "-o") {
+      wanted = &options.merge_output;
+    } else if (argument == "--path") {
+      wanted = &options.merge_path;
+    } else if (argument.starts_with("--path=")) {
+      options.merge_path = argument.substr(7);
     } else if (argument == "-h" || argument == "--help") {
       help = true;
     } else if (argument == "-V" || argument == "--version") {
@@ -81,6 +104,7 @@ std::variant<VellmakeOptions, std::string> ParseVellmakeOptions(
       return "unknown option " + argument;
     }
   }
+  if (wanted != nullptr) return "-o and --path want a file";
   using Mode = VellmakeOptions::Mode;
   if (help || version) {
     options.mode = help ? Mode::kHelp : Mode::kVersion;
@@ -92,11 +116,24 @@ std::variant<VellmakeOptions, std::string> ParseVellmakeOptions(
   if (options.werror && !check && !fix) return "--werror goes with --check or --fix";
   if (options.dry_run && !fix) return "--dry-run goes with --fix";
   if (fix) {
-    if (check || lsp)
-      return std::string(check ? "--check" : "--lsp") + " and --fix exclude each other";
+    if (check || lsp || merge) {
+      return std::string(check ? "--check"
+                         : lsp ? "--lsp"
+                               : "--merge") +
+             " and --fix exclude each other";
+    }
     if (options.levels.empty()) return "which level? vellmake --fix LEVEL";
     if (options.levels.size() > 1) return "one level at a time: vellmake --fix LEVEL";
     options.mode = Mode::kFix;
+    return options;
+  }
+  if ((!options.merge_output.empty() || !options.merge_path.empty()) && !merge) {
+    return "-o and --path go with --merge";
+  }
+  if (merge) {
+    if (check || lsp) return "--merge goes with neither --check nor --lsp";
+    if (options.levels.size() != 3) return "--merge wants three files: BASE OURS THEIRS";
+    options.mode = Mode::kMerge;
     return options;
   }
   if (lsp) {
