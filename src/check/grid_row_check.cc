@@ -195,10 +195,13 @@ std::optional<Problem> LengthProblem(const SourceLine& line, int row) {
             " grass"};
   }
   if (line.length > kColumns) {
-    return Problem{Check::kGridRowLength,
-                   {line.number, kColumns, line.length},
-                   row_name + " is " + std::to_string(line.length) + " bytes long: the " +
-                       std::to_string(line.length - kColumns) + " after column 100 are ignored"};
+    return Problem{
+        Check::kGridRowLength,
+        {line.number, kColumns, line.length},
+        row_name + " is " + std::to_string(line.length) + " bytes long: " +
+            (line.length == kColumns + 1 ? std::string("the byte after column 100 is ignored")
+                                         : "the " + std::to_string(line.length - kColumns) +
+                                               " after column 100 are ignored")};
   }
   return std::nullopt;
 }
