@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "area/glyph_table.h"
-#include "text/text.h"
 #include "runtime/file_bytes.h"
+#include "text/text.h"
 
 namespace vell {
 namespace {

@@ -3,7 +3,7 @@
 #include <png.h>
 
 #include <cstring>
-#include <vector>
+#include <optional>
 
 namespace vell {
 namespace {
@@ -15,12 +15,90 @@ void AppendToString(png_structp png, png_bytep data, png_size_t length) {
 
 void NoFlush(png_structp) {}
 
+uint32_t Key(const uint8_t* rgb) { return uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2]; }
+
+// The palette of a picture, and the index of a colour in it.
+class Palette {
+ public:
+  // nullopt when `colors` holds more than 256 different colours.
+  static std::optional<Palette> Of(const std::vector<Rgb>& colors) {
+    Palette palette;
+    for (const Rgb& color : colors) {
+      if (palette.Find(color.data()) >= 0) continue;
+      if (palette.colors_.size() == 256) return std::nullopt;
+      palette.Insert(Key(color.data()), static_cast<int>(palette.colors_.size()));
+      palette.colors_.push_back({color[0], color[1], color[2]});
+    }
+    return palette;
+  }
+
+  // The index of the colour at `rgb`; -1 for one not in the palette.
+  int Find(const uint8_t* rgb) const {
+    const uint32_t key = Key(rgb);
+    for (size_t slot = Hash(key);; slot = (slot + 1) % kSlots) {
+      if (slots_[slot].index < 0 || slots_[slot].key == key) return slots_[slot].index;
+    }
+  }
+
+  const std::vector<png_color>& colors() const { return colors_; }
+
+  // The fewest bits a pixel that tell the colours apart.
+  int BitDepth() const {
+    const size_t count = colors_.size();
+    return count <= 2 ? 1 : count <= 4 ? 2 : count <= 16 ? 4 : 8;
+  }
+
+ private:
+  // Twice the largest palette, so that a search ends at an empty slot.
+  static constexpr size_t kSlots = 512;
+  struct Slot {
+    uint32_t key = 0;
+    int index = -1;
+  };
+
+  static size_t Hash(uint32_t key) { return (key * 2654435761u >> 16) % kSlots; }
+
+  void Insert(uint32_t key, int index) {
+    size_t slot = Hash(key);
+    while (slots_[slot].index >= 0) slot = (slot + 1) % kSlots;
+    slots_[slot] = {key, index};
+  }
+
+  std::vector<png_color> colors_;
+  std::array<Slot, kSlots> slots_{};
+};
+
+// Turns the row `rgb` into palette indices packed at `bit_depth` bits, the leftmost pixel
+// in the high bits, as PNG stores them. False when a pixel's colour is not in the palette.
+bool PackRow(const Palette& palette, int bit_depth, const uint8_t* rgb, int width,
+             png_byte* packed) {
+  const int per_byte = 8 / bit_depth;
+  std::memset(packed, 0, static_cast<size_t>((width + per_byte - 1) / per_byte));
+  // Pictures are drawn in runs of one colour: most pixels repeat the one before.
+  uint32_t last_key = Key(rgb) ^ 1;
+  int index = 0;
+  for (int x = 0; x < width; ++x, rgb += 3) {
+    if (const uint32_t key = Key(rgb); key != last_key) {
+      index = palette.Find(rgb);
+      if (index < 0) return false;
+      last_key = key;
+    }
+    const int shift = 8 - bit_depth * (x % per_byte + 1);
+    packed[x / per_byte] |= static_cast<png_byte>(index << shift);
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string EncodePng(const RowPicture& picture) {
+  const std::optional<Palette> palette = Palette::Of(picture.Colors());
+  if (!palette) return {};
+  const int bit_depth = palette->BitDepth();
   // Everything with a destructor comes before the setjmp that libpng's errors return to.
   std::string png_bytes;
-  std::vector<png_byte> row(static_cast<size_t>(picture.width()) * 3);
+  std::vector<png_byte> rgb(static_cast<size_t>(picture.width()) * 3);
+  std::vector<png_byte> packed(static_cast<size_t>(picture.width()));
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info || setjmp(png_jmpbuf(png))) {
@@ -29,12 +107,20 @@ std::string EncodePng(const RowPicture& picture) {
   }
   png_set_write_fn(png, &png_bytes, AppendToString, NoFlush);
   png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width()),
-               static_cast<png_uint_32>(picture.height()), 8, PNG_COLOR_TYPE_RGB,
+               static_cast<png_uint_32>(picture.height()), bit_depth, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, palette->colors().data(), static_cast<int>(palette->colors().size()));
+  // Indexed pixels gain nothing from a filter, and trying each one for every row was
+  // most of the time a picture took.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_write_info(png, info);
   for (int y = 0; y < picture.height(); ++y) {
-    picture.DrawRow(y, row.data());
-    png_write_row(png, row.data());
+    picture.DrawRow(y, rgb.data());
+    if (!PackRow(*palette, bit_depth, rgb.data(), picture.width(), packed.data())) {
+      png_destroy_write_struct(&png, &info);
+      return {};
+    }
+    png_write_row(png, packed.data());
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
@@ -43,6 +129,10 @@ std::string EncodePng(const RowPicture& picture) {
 
 void FillRow(uint8_t* rgb, int from, int to, Rgb color) {
   for (int x = from; x < to; ++x) std::memcpy(rgb + 3 * x, color.data(), 3);
+}
+
+void AddColors(std::vector<Rgb>& colors, const std::vector<Rgb>& more) {
+  colors.insert(colors.end(), more.begin(), more.end());
 }
 
 }  // namespace vell

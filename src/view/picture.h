@@ -4,11 +4,16 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vell {
 
 // Red, green, blue.
 using Rgb = std::array<uint8_t, 3>;
+
+// The pictures' own parts: the ground around and between the areas, and the text on it.
+inline constexpr Rgb kLabelBackground = {32, 34, 40};
+inline constexpr Rgb kLabelText = {235, 235, 235};
 
 // A picture that draws itself a row at a time, so that no picture of a level, however
 // large its scale, needs all its pixels in memory at once.
@@ -19,13 +24,21 @@ class RowPicture {
   virtual int height() const = 0;
   // Draws row `y` (from 0, top first) into `rgb`: three bytes for each of width() pixels.
   virtual void DrawRow(int y, uint8_t* rgb) const = 0;
+  // Every colour DrawRow may draw (a colour may stand twice): the file's palette.
+  virtual std::vector<Rgb> Colors() const = 0;
 };
 
-// `picture` as the bytes of an 8-bit RGB PNG file; the empty text when libpng fails.
+// `picture` as the bytes of an indexed-colour PNG file, whose palette is the picture's
+// Colors() in their order, in the fewest bits a pixel that hold them (1, 2, 4 or 8), each
+// row stored unfiltered. The empty text when libpng fails, when the picture has more than
+// 256 colours, or when it draws a pixel in a colour it did not name.
 std::string EncodePng(const RowPicture& picture);
 
 // Sets pixels `from` to `to` (not included) of a row to `color`.
 void FillRow(uint8_t* rgb, int from, int to, Rgb color);
+
+// `colors` with `more` added at the end.
+void AddColors(std::vector<Rgb>& colors, const std::vector<Rgb>& more);
 
 }  // namespace vell
 

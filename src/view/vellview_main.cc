@@ -51,8 +51,11 @@ constexpr const char* kUsage =
     "  -m, --map           the level written back as a map source\n"
     "  -p, --png DIR       each area as a PNG image in DIR, and an overview\n"
     "  -s, --scale N       pixels a cell in the images, 1 to 32 (4)\n"
+    "  -g, --grid          the images with a line every 10 cells and the row and\n"
+    "                      column numbers on their edges\n"
     "  -c, --city N        only city N (0 to 9)\n"
     "  -a, --area AREA     only AREA: main, 1, 2 or 3\n"
+    "      --columns A-B   only columns A to B of each map row (1-100)\n"
     "  -d, --diff          what changed from level OLD to level NEW (or file to file)\n"
     "      --color[=WHEN]  colours: auto (in a terminal, unless NO_COLOR is set),\n"
     "                      always or never\n"
@@ -100,7 +103,8 @@ int ShowAsText(const vell::Level& level, const ViewOptions& options) {
   auto show = [&](vell::Console& console) {
     try {
       try {
-        vell::ShowLevel(console, level, options.selection);
+        vell::ShowLevel(console, level, options.selection,
+                        options.columns.value_or(vell::ColumnRange{}));
       } catch (const vell::BreakStop&) {
         // Ctrl-C: leave the terminal in its own colours, as after a whole view.
         console.IgnoreCtrlBreak();
@@ -117,10 +121,10 @@ int ShowAsText(const vell::Level& level, const ViewOptions& options) {
   const bool colors = WantsColors(options.colors, terminal);
   if (terminal) {
     const int width = vell::TerminalWidth(STDOUT_FILENO);
-    if (width < vell::kMapLineWidth && vell::ShowsAnArea(level, options.selection)) {
-      std::fprintf(stderr, "vellview: map rows need %d columns; they are cut at %d\n",
-                   vell::kMapLineWidth, width);
-    }
+    const std::string note =
+        vell::NarrowScreenNote(width, options.columns.value_or(vell::ColumnRange{}));
+    if (!note.empty() && vell::ShowsAnArea(level, options.selection))
+      std::fprintf(stderr, "vellview: %s\n", note.c_str());
     vell::TerminalRenderer renderer(STDOUT_FILENO, width, colors);
     vell::Console console(width, vell::TerminalHeight(STDOUT_FILENO), renderer);
     return show(console);
@@ -159,6 +163,10 @@ std::string Missing(const vell::Level& level, const vell::Selection& selection) 
   return {};
 }
 
+vell::PictureStyle Style(const ViewOptions& options) {
+  return {options.scale.value_or(vell::kDefaultScale), options.grid};
+}
+
 std::string Listed(const std::vector<std::string>& paths) {
   std::string out;
   for (const std::string& path : paths) out += path + "\n";
@@ -186,9 +194,8 @@ int RunDiff(const ViewOptions& options) {
                         ? vell::DiffJson(changes, stem, old_level.name, new_level.name)
                         : vell::DiffText(changes, stem);
   if (options.png_folder) {
-    const vell::PngsWritten images =
-        vell::WriteDiffPngs(*options.png_folder, old_level, new_level, options.selection,
-                            options.scale.value_or(vell::kDefaultScale));
+    const vell::PngsWritten images = vell::WriteDiffPngs(*options.png_folder, old_level, new_level,
+                                                         options.selection, Style(options));
     if (options.output == ViewOptions::Output::kText) out += Listed(images.paths);
     if (!images.error.empty()) {
       if (int failed = Output(out, kExitDiffTrouble)) return failed;
@@ -209,8 +216,8 @@ int Run(const ViewOptions& options) {
     return Fail(problem);
 
   if (options.png_folder) {
-    const vell::PngsWritten images = vell::WriteLevelPngs(
-        *options.png_folder, level, options.selection, options.scale.value_or(vell::kDefaultScale));
+    const vell::PngsWritten images =
+        vell::WriteLevelPngs(*options.png_folder, level, options.selection, Style(options));
     // The images written are listed, also those before one that failed.
     if (options.output == ViewOptions::Output::kText || !images.error.empty()) {
       if (int failed = Output(Listed(images.paths))) return failed;

@@ -4,6 +4,7 @@
 
 #include "text/text.h"
 #include "view/area_picture.h"
+#include "view/level.h"
 
 namespace vell {
 namespace {
@@ -32,8 +33,18 @@ constexpr Option kOptions[] = {
     {"--json", 'j', false},    {"--map", 'm', false},  {"--png", 'p', true},
     {"--city", 'c', true},     {"--area", 'a', true},  {"--scale", 's', true},
     {"--color", 0, false},     {"--diff", 'd', false}, {"--help", 'h', false},
-    {"--version", 'V', false},
+    {"--version", 'V', false}, {"--grid", 'g', false}, {"--columns", 0, true},
 };
+
+// "A-B", two column numbers from 1 to 100, A not after B.
+std::optional<ColumnRange> Columns(const std::string& text) {
+  const size_t dash = text.find('-');
+  if (dash == std::string::npos) return std::nullopt;
+  const std::optional<int> first = Number(text.substr(0, dash), 1, 100);
+  const std::optional<int> last = Number(text.substr(dash + 1), 1, 100);
+  if (!first || !last || *first > *last) return std::nullopt;
+  return ColumnRange{*first, *last};
+}
 
 std::string Apply(const Option& option, const std::optional<std::string>& value,
                   ViewOptions& options) {
@@ -75,6 +86,15 @@ std::string Apply(const Option& option, const std::optional<std::string>& value,
       options.colors = ViewOptions::Colors::kNever;
     } else {
       return "--color wants auto, always or never, not '" + when + "'";
+    }
+  } else if (name == "--grid") {
+    options.grid = true;
+  } else if (name == "--columns") {
+    options.columns = Columns(*value);
+    if (!options.columns) {
+      return "--columns wants two columns from 1 to 100, the first not after the second, as "
+             "A-B, not '" +
+             *value + "'";
     }
   } else if (name == "--diff") {
     options.diff = true;
@@ -137,6 +157,12 @@ std::string ParseViewOptions(const std::vector<std::string>& arguments, ViewOpti
     return options.operands.empty() ? "which level?" : "one level at a time";
   }
   if (options.scale && !options.png_folder) return "--scale goes with --png";
+  if (options.grid && !options.png_folder) return "--grid goes with --png";
+  if (options.columns &&
+      (options.diff || options.png_folder || options.output != ViewOptions::Output::kText ||
+       LevelFileOfName(options.operands[0]))) {
+    return "--columns goes with the text view of a level";
+  }
   return {};
 }
 

@@ -17,6 +17,8 @@ struct ViewOptions {
   Output output = Output::kText;
   std::optional<std::string> png_folder;
   std::optional<int> scale;  // pixels a cell in the pictures, 1 to 32
+  bool grid = false;         // the pictures with a grid
+  std::optional<ColumnRange> columns;
   Selection selection;
   Colors colors = Colors::kAuto;
   bool diff = false;

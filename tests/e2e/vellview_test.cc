@@ -14,6 +14,7 @@
 #include "support/record_bytes.h"
 #include "support/run_binary.h"
 #include "support/scratch.h"
+#include "view/decoded_png.h"
 #include "view/text_view.h"
 
 namespace vell {
@@ -220,6 +221,26 @@ TEST_F(VellviewTest, WritesPngsIntoAFolderItMakesAndNamesThem) {
   // 200 by 200 pixels, as the header says.
   EXPECT_EQ(folder_.Read("images/new/LEV1-MAIN.png").substr(16, 8),
             std::string("\0\0\0\xC8\0\0\0\xC8", 8));
+}
+
+// --grid and a scale of 6: the row and column numbers around each area, the lines over
+// it, and city 1's digit on its cell (row 51, column 31).
+TEST_F(VellviewTest, PicturesWithAGridAndTheDigitsOfTheCities) {
+  LoggedRun run = View(folder_, {"--png", "images", "--grid", "--scale", "6", "lev1"});
+  EXPECT_EQ(run.exit_code, 0);
+  const test::DecodedPng main = test::DecodePng(folder_.Read("images/LEV1-MAIN.png"));
+  // 21 pixels of row numbers before the area, 11 of column numbers above it.
+  ASSERT_EQ(main.width, 21 + 600 + 10);
+  ASSERT_EQ(main.height, 11 + 600 + 5);
+  const test::Color line = {0, 0, 0};
+  EXPECT_EQ(main.At(21, 11 + 3), line);
+  EXPECT_EQ(main.At(21 + 59, 11 + 3), line);
+  EXPECT_EQ(main.At(21 + 60, 11 + 3), (test::Color{100, 170, 70}));
+  const int x = 21 + 30 * 6;
+  const int y = 11 + 50 * 6;
+  EXPECT_EQ(main.At(x + 2, y), (test::Color{255, 255, 255}));  // the top of the "1"
+  EXPECT_EQ(main.At(x + 1, y), (test::Color{220, 30, 30}));
+  EXPECT_EQ(main.At(x + 1, y + 4), (test::Color{255, 255, 255}));  // its foot
 }
 
 TEST_F(VellviewTest, ALevelWithoutAreasHasNothingToDraw) {
