@@ -89,6 +89,21 @@ std::vector<Rgb> AreaPicture::Colors() const {
   return colors;
 }
 
+AreaPicture::AreaPicture(const AreaGrid& grid, int scale, const ChangedCells* changed)
+    : grid_(grid), scale_(scale), changed_(changed) {
+  if (scale < kSmallestMarkedCell) return;
+  for (int row = 1; row <= AreaGrid::kRows; ++row) {
+    for (int column = 1; column <= AreaGrid::kColumns; ++column) {
+      const KindInfo* look = KindOfCell(grid.at(row, column));
+      if (look && look->marker != PictureMarker::kNone) marked_rows_[row - 1] = true;
+    }
+  }
+}
+
+bool AreaPicture::SameAsRowAbove(int y) const {
+  return !changed_ && y % scale_ != 0 && !marked_rows_[y / scale_];
+}
+
 bool AreaPicture::Changed(int row, int column) const {
   if (row < 1 || row > AreaGrid::kRows || column < 1 || column > AreaGrid::kColumns) return false;
   return (*changed_)[static_cast<size_t>((row - 1) * AreaGrid::kColumns + column - 1)];

@@ -48,13 +48,13 @@ using ChangedCells = std::bitset<AreaGrid::kRows * AreaGrid::kColumns>;
 // and the ones that did are outlined in black on the cells around them.
 class AreaPicture : public RowPicture {
  public:
-  AreaPicture(const AreaGrid& grid, int scale, const ChangedCells* changed = nullptr)
-      : grid_(grid), scale_(scale), changed_(changed) {}
+  AreaPicture(const AreaGrid& grid, int scale, const ChangedCells* changed = nullptr);
 
   int width() const override { return AreaGrid::kColumns * scale_; }
   int height() const override { return AreaGrid::kRows * scale_; }
   void DrawRow(int y, uint8_t* rgb) const override;
   std::vector<Rgb> Colors() const override;
+  bool SameAsRowAbove(int y) const override;
 
  private:
   bool Changed(int row, int column) const;
@@ -62,6 +62,7 @@ class AreaPicture : public RowPicture {
   const AreaGrid& grid_;
   int scale_;
   const ChangedCells* changed_;
+  std::bitset<AreaGrid::kRows> marked_rows_;  // rows with a marker or label, from 0
 };
 
 }  // namespace vell

@@ -66,6 +66,19 @@ void GridPicture::DrawRow(int y, uint8_t* rgb) const {
     DrawText(number.text, number.x, number.y, dot_, kLabelText, y, rgb, width_);
 }
 
+bool GridPicture::SameAsRowAbove(int y) const {
+  const int row = y - area_y_;
+  if (row < 1 || row >= area_.height() || OnLine(row) || OnLine(row - 1) ||
+      !area_.SameAsRowAbove(row)) {
+    return false;
+  }
+  const int text_height = kGlyphHeight * dot_;
+  for (const Number& number : numbers_) {
+    if (y >= number.y && y - 1 < number.y + text_height) return false;
+  }
+  return true;
+}
+
 std::vector<Rgb> GridPicture::Colors() const {
   std::vector<Rgb> colors = area_.Colors();
   AddColors(colors, {kLabelBackground, kLabelText, kGridLine});

@@ -22,6 +22,7 @@ class GridPicture : public RowPicture {
   int height() const override { return height_; }
   void DrawRow(int y, uint8_t* rgb) const override;
   std::vector<Rgb> Colors() const override;
+  bool SameAsRowAbove(int y) const override;
 
   // Where the area's top left pixel stands.
   int area_x() const { return area_x_; }

@@ -164,6 +164,27 @@ void OverviewPicture::DrawRow(int y, uint8_t* rgb) const {
     DrawText(text.text, text.x, text.y, dot_, kLabelText, y, rgb, width_);
 }
 
+bool OverviewPicture::SameAsRowAbove(int y) const {
+  // Rows y - 1 and y: both within a text or neither, and each panel the same in both.
+  auto across = [y](int top, int height) { return y >= top && y - 1 < top + height; };
+  for (const Text& text : texts_) {
+    if (across(text.y, text_height_)) return false;
+  }
+  for (const Text& name : city_names_) {
+    if (across(name.y - city_name_dot_, (kGlyphHeight + 2) * city_name_dot_)) return false;
+  }
+  for (const Sample& sample : samples_) {
+    if (across(sample.y, text_height_)) return false;
+  }
+  for (size_t i = 0; i < panels_.size(); ++i) {
+    const RowPicture& picture = *panel_pictures_[i];
+    const int row = y - panels_[i].y;
+    if (row == 0 || row == picture.height()) return false;
+    if (row > 0 && row < picture.height() && !picture.SameAsRowAbove(row)) return false;
+  }
+  return true;
+}
+
 std::vector<Rgb> OverviewPicture::Colors() const {
   std::vector<Rgb> colors = CellColors();
   for (const RowPicture* picture : panel_pictures_) AddColors(colors, picture->Colors());

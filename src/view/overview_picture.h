@@ -27,6 +27,7 @@ class OverviewPicture : public RowPicture {
   int height() const override { return height_; }
   void DrawRow(int y, uint8_t* rgb) const override;
   std::vector<Rgb> Colors() const override;
+  bool SameAsRowAbove(int y) const override;
 
   // Where each area stands: its number (0 the main area), the top left pixel of its
   // picture and that of its first cell (the same without a grid).

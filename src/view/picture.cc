@@ -68,24 +68,66 @@ class Palette {
   std::array<Slot, kSlots> slots_{};
 };
 
-// Turns the row `rgb` into palette indices packed at `bit_depth` bits, the leftmost pixel
+// Turns the row `rgb` into palette indices packed at `kBitDepth` bits, the leftmost pixel
 // in the high bits, as PNG stores them. False when a pixel's colour is not in the palette.
-bool PackRow(const Palette& palette, int bit_depth, const uint8_t* rgb, int width,
-             png_byte* packed) {
-  const int per_byte = 8 / bit_depth;
-  std::memset(packed, 0, static_cast<size_t>((width + per_byte - 1) / per_byte));
+template <int kBitDepth>
+bool PackRow(const Palette& palette, const uint8_t* rgb, int width, png_byte* packed) {
+  constexpr int kPerByte = 8 / kBitDepth;
+  std::memset(packed, 0, static_cast<size_t>((width + kPerByte - 1) / kPerByte));
   // Pictures are drawn in runs of one colour: most pixels repeat the one before.
   uint32_t last_key = Key(rgb) ^ 1;
-  int index = 0;
+  unsigned index = 0;
   for (int x = 0; x < width; ++x, rgb += 3) {
     if (const uint32_t key = Key(rgb); key != last_key) {
-      index = palette.Find(rgb);
-      if (index < 0) return false;
+      const int found = palette.Find(rgb);
+      if (found < 0) return false;
+      index = static_cast<unsigned>(found);
       last_key = key;
     }
-    const int shift = 8 - bit_depth * (x % per_byte + 1);
-    packed[x / per_byte] |= static_cast<png_byte>(index << shift);
+    const int shift = 8 - kBitDepth * (x % kPerByte + 1);
+    packed[x / kPerByte] |= static_cast<png_byte>(index << shift);
   }
+  return true;
+}
+
+bool PackRow(const Palette& palette, int bit_depth, const uint8_t* rgb, int width,
+             png_byte* packed) {
+  switch (bit_depth) {
+    case 1:
+      return PackRow<1>(palette, rgb, width, packed);
+    case 2:
+      return PackRow<2>(palette, rgb, width, packed);
+    case 4:
+      return PackRow<4>(palette, rgb, width, packed);
+    default:
+      return PackRow<8>(palette, rgb, width, packed);
+  }
+}
+
+// Writes the rows of `picture` with `png`, in `palette`; false when a pixel's colour is not
+// in it. Apart from EncodePng, so that nothing here with a destructor is live at the
+// setjmp that libpng's errors return to.
+bool WriteRows(png_structp png, png_infop info, const RowPicture& picture, const Palette& palette,
+               png_byte* rgb, png_byte* packed) {
+  const int bit_depth = palette.BitDepth();
+  png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width()),
+               static_cast<png_uint_32>(picture.height()), bit_depth, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, palette.colors().data(), static_cast<int>(palette.colors().size()));
+  // Indexed pixels gain nothing from a filter, and trying each one for every row was
+  // most of the time a picture took; so is deflate's own search beyond a short one, on
+  // pictures made of runs.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_level(png, 2);
+  png_write_info(png, info);
+  for (int y = 0; y < picture.height(); ++y) {
+    if (y == 0 || !picture.SameAsRowAbove(y)) {
+      picture.DrawRow(y, rgb);
+      if (!PackRow(palette, bit_depth, rgb, picture.width(), packed)) return false;
+    }
+    png_write_row(png, packed);
+  }
+  png_write_end(png, nullptr);
   return true;
 }
 
@@ -94,8 +136,6 @@ bool PackRow(const Palette& palette, int bit_depth, const uint8_t* rgb, int widt
 std::string EncodePng(const RowPicture& picture) {
   const std::optional<Palette> palette = Palette::Of(picture.Colors());
   if (!palette) return {};
-  const int bit_depth = palette->BitDepth();
-  // Everything with a destructor comes before the setjmp that libpng's errors return to.
   std::string png_bytes;
   std::vector<png_byte> rgb(static_cast<size_t>(picture.width()) * 3);
   std::vector<png_byte> packed(static_cast<size_t>(picture.width()));
@@ -106,29 +146,10 @@ std::string EncodePng(const RowPicture& picture) {
     return {};
   }
   png_set_write_fn(png, &png_bytes, AppendToString, NoFlush);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width()),
-               static_cast<png_uint_32>(picture.height()), bit_depth, PNG_COLOR_TYPE_PALETTE,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(png, info, palette->colors().data(), static_cast<int>(palette->colors().size()));
-  // Indexed pixels gain nothing from a filter, and trying each one for every row was
-  // most of the time a picture took.
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_write_info(png, info);
-  for (int y = 0; y < picture.height(); ++y) {
-    picture.DrawRow(y, rgb.data());
-    if (!PackRow(*palette, bit_depth, rgb.data(), picture.width(), packed.data())) {
-      png_destroy_write_struct(&png, &info);
-      return {};
-    }
-    png_write_row(png, packed.data());
-  }
-  png_write_end(png, nullptr);
+  const bool written = WriteRows(png, info, picture, *palette, rgb.data(), packed.data());
   png_destroy_write_struct(&png, &info);
+  if (!written) png_bytes.clear();
   return png_bytes;
-}
-
-void FillRow(uint8_t* rgb, int from, int to, Rgb color) {
-  for (int x = from; x < to; ++x) std::memcpy(rgb + 3 * x, color.data(), 3);
 }
 
 void AddColors(std::vector<Rgb>& colors, const std::vector<Rgb>& more) {

@@ -10,6 +10,8 @@
 
 #include "view/area_picture.h"
 #include "view/decoded_png.h"
+#include "view/grid_picture.h"
+#include "view/overview_picture.h"
 #include "view/view_level.h"
 
 namespace vell {
@@ -92,6 +94,37 @@ TEST(PictureTest, AnAreaIsIndexedColourWithItsKindsAsPaletteAndNoFilter) {
   // Pixels (0, 0) and (1, 0) are water, palette entry 0; (40, 0) and (41, 0) grass, entry 1.
   EXPECT_EQ(pixels[1], 0x00);
   EXPECT_EQ(pixels[1 + 20], 0x11);
+}
+
+// The rows the encoder does not draw, because a picture says they are the same as the
+// row above, are: every picture decodes to what drawing each of its rows gives.
+TEST(PictureTest, EveryRowIsAsDrawnThoughRepeatedRowsAreNotDrawnAgain) {
+  test::ScratchFolder folder;
+  const Level level = test::CompiledExample(folder);
+  ChangedCells changed;
+  changed[(36 - 1) * 100 + (78 - 1)] = true;
+  const Level::Area& main = *level.main_area;
+  const Level::Area& sub = level.sub_areas[0];
+  const AreaPicture area_2(main.grid, 2), area_5(sub.grid, 5), area_7(main.grid, 7);
+  const AreaPicture diff(main.grid, 4, &changed);
+  const GridPicture grid_5(area_5, 5), grid_7(area_7, 7);
+  const OverviewPicture overview_3(level, "LEV1", {3}), overview_6(level, "LEV1", {6, true});
+  int repeated = 0;
+  for (const RowPicture* picture : std::initializer_list<const RowPicture*>{
+           &area_2, &area_5, &area_7, &diff, &grid_5, &grid_7, &overview_3, &overview_6}) {
+    const test::DecodedPng decoded = test::DecodePng(EncodePng(*picture));
+    ASSERT_EQ(decoded.width, picture->width());
+    ASSERT_EQ(decoded.height, picture->height());
+    std::vector<uint8_t> row(static_cast<size_t>(picture->width()) * 3);
+    for (int y = 0; y < picture->height(); ++y) {
+      repeated += y > 0 && picture->SameAsRowAbove(y);
+      picture->DrawRow(y, row.data());
+      ASSERT_EQ(
+          std::memcmp(row.data(), &decoded.rgb[row.size() * static_cast<size_t>(y)], row.size()), 0)
+          << "row " << y << " of a picture " << picture->width() << " wide";
+    }
+  }
+  EXPECT_GT(repeated, 1000);
 }
 
 TEST(PictureTest, FewColoursTakeFewerBits) {
