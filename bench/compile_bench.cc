@@ -11,10 +11,10 @@
 
 #include "area/area_conversion.h"
 #include "area/glyph_table.h"
+#include "check/map_check.h"
 #include "city/city_block.h"
 #include "driver/command_driver.h"
 #include "driver/level_file_sink.h"
-#include "check/map_check.h"
 #include "runtime/log_renderer.h"
 #include "runtime/virtual_screen.h"
 
@@ -104,7 +104,7 @@ void BM_CityBlock(benchmark::State& state) {
   for (auto _ : state) {
     vell::MapSource source;
     source.Open(path.string());
-    vell::CompileCityBlock(source, screen.console(), base_name, 2, record, files, no_one);
+    vell::CompileCityBlock(source, screen.console(), 2, record, files, no_one);
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -126,11 +126,10 @@ BENCHMARK(BM_WholeExampleLevel)->Unit(benchmark::kMillisecond);
 void BM_CheckExampleLevel(benchmark::State& state) {
   std::ifstream in(std::filesystem::path(VELL_EXAMPLES_DIR) / "LEV1.MAP", std::ios::binary);
   const std::string bytes(std::istreambuf_iterator<char>(in), {});
-  const vell::BaseName base_name("LEV1", Folder());
   for (auto _ : state) {
     vell::MapSource source;
     source.OpenText(bytes);
-    const vell::CheckResult result = vell::CheckMapSource(source, base_name);
+    const vell::CheckResult result = vell::CheckMapSource(source);
     if (result.errors != 0) state.SkipWithError("the example level has errors");
     benchmark::DoNotOptimize(result);
   }

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "reading/grid_blocks.h"
+#include "reading/level_outline.h"
+#include "reading/outline_keeper.h"
 #include "tiled/area_tiles.h"
 #include "tiled/block_tiles.h"
 #include "tiled/grid_rewrite.h"
@@ -31,8 +32,8 @@ const std::string& ExampleLevel() {
 
 std::vector<std::string> ExportedMaps() {
   std::vector<std::string> maps;
-  for (const vell::GridBlock& block : vell::FindGridBlocks(ExampleLevel()))
-    maps.push_back(vell::TmxOfTiles(vell::TilesOfBlock(ExampleLevel(), block), "area"));
+  for (const vell::GridBlock& block : vell::ReadOutline(ExampleLevel()).grids)
+    maps.push_back(vell::TmxOfTiles(vell::TilesOfBlock(block), "area"));
   return maps;
 }
 
@@ -58,7 +59,7 @@ BENCHMARK(BM_TiledExportFourAreas)->Unit(benchmark::kMillisecond);
 // Each map read, checked and written back into the map source, as `velltiled import` does.
 void BM_TiledImportFourAreas(benchmark::State& state) {
   const std::vector<std::string> maps = ExportedMaps();
-  const std::vector<vell::GridBlock> blocks = vell::FindGridBlocks(ExampleLevel());
+  const std::vector<vell::GridBlock> blocks = vell::ReadOutline(ExampleLevel()).grids;
   for (auto _ : state) {
     std::vector<vell::RowChange> changes;
     for (size_t i = 0; i < maps.size(); ++i) {

@@ -10,7 +10,8 @@
 #include <string_view>
 
 #include "area/glyph_table.h"
-#include "reading/grid_blocks.h"
+#include "reading/level_outline.h"
+#include "reading/outline_keeper.h"
 #include "tiled/area_tiles.h"
 #include "tiled/grid_rewrite.h"
 #include "tiled/layer_data.h"
@@ -42,10 +43,10 @@ void CheckArea(const vell::TiledMap& map, vell::AreaKind kind) {
   }
   const std::string source =
       GrassBlock(kind == vell::AreaKind::kMainArea ? "DEFMAP\r\n" : "DEFSUBMAP 1\r\n");
-  const vell::GridBlock block = vell::FindGridBlocks(source).at(0);
+  const vell::GridBlock block = vell::ReadOutline(source).grids.at(0);
   const std::string written =
       vell::ApplyRowChanges(source, vell::ChangedRows(source, block, tiles));
-  const std::vector<vell::GridBlock> blocks = vell::FindGridBlocks(written);
+  const std::vector<vell::GridBlock> blocks = vell::ReadOutline(written).grids;
   Require(blocks.size() == 1 && blocks[0].rows.size() == 100, "the block keeps its 100 lines");
   for (int row = 1; row <= 100; ++row) {
     const vell::SourceLine& line = blocks[0].rows[static_cast<size_t>(row - 1)];

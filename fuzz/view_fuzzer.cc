@@ -50,6 +50,8 @@ class Kept : public vell::CitySink, public vell::AreaSink {
     main_area = grid;
     return true;
   }
+  std::string CityFileName() const override { return "LEV1.CTY"; }
+  std::string MainAreaFileName() const override { return "LEV1.MOD"; }
 
   std::optional<vell::CityRecord> cities[10];
   int city_records = 0;
@@ -74,12 +76,11 @@ void CheckWrittenBack(const vell::Level& level) {
   vell::MapSource source;
   source.OpenText(written.text);
   vell::VirtualScreen screen;
-  vell::BaseName base_name("LEV1", ".");
   Kept kept;
   vell::ReadingObserver no_one;
   vell::ReadingState state = vell::ReserveReadingState();
   const vell::ReadingEnd end =
-      vell::ReadMapSource({source, screen.console(), base_name, kept, kept, no_one}, state);
+      vell::ReadMapSource({source, screen.console(), kept, kept, no_one}, state);
   Require(end == (level.main_area ? vell::ReadingEnd::kMainArea : vell::ReadingEnd::kHalt),
           "the map source ends with its main area, or HALT");
   for (int number = 0; number < 10; ++number) {

@@ -2,6 +2,7 @@
 #define VELL_AREA_AREA_SINK_H_
 
 #include <cstdint>
+#include <string>
 
 #include "area/area_grid.h"
 #include "runtime/console.h"
@@ -18,6 +19,8 @@ class AreaSink {
   virtual void StoreSubArea(const AreaGrid& grid, int16_t number, Console& console) = 0;
   // Stores `grid` as the main area; false when it could not be stored.
   virtual bool StoreMainArea(const AreaGrid& grid) = 0;
+  // The main-area file as the completion line names it ("LEV1.MOD").
+  virtual std::string MainAreaFileName() const = 0;
 };
 
 }  // namespace vell

@@ -18,8 +18,8 @@ constexpr AreaStyle kMainAreaStyle{
 
 }  // namespace
 
-void ConvertMainArea(MapSource& source, Console& console, const BaseName& base_name, AreaGrid& grid,
-                     AreaSink& sink, AreaObserver& observer) {
+void ConvertMainArea(MapSource& source, Console& console, AreaGrid& grid, AreaSink& sink,
+                     AreaObserver& observer) {
   ConvertArea(source, console, grid, kMainAreaStyle, observer);
   const bool stored = sink.StoreMainArea(grid);
 
@@ -27,7 +27,7 @@ void ConvertMainArea(MapSource& source, Console& console, const BaseName& base_n
   console.ClearToEndOfLine();
   if (!stored) {
     console.TextColor(kYellow);
-    console.WriteLine("Error writing " + base_name.Text(".MOD"));
+    console.WriteLine("Error writing " + sink.MainAreaFileName());
     throw Stop{kExitError};
   }
 
@@ -36,7 +36,7 @@ void ConvertMainArea(MapSource& source, Console& console, const BaseName& base_n
   console.TextBackground(kBlue);
   console.ClearToEndOfLine();
   console.GotoColumn(1);
-  console.Write("\xFE Initialization Completed: " + base_name.Text(".MOD") + " was Written.");
+  console.Write("\xFE Initialization Completed: " + sink.MainAreaFileName() + " was Written.");
   console.TextColor(kLightGrey);
   console.TextBackground(kBlack);
   console.GotoColumn(80);

@@ -4,17 +4,16 @@
 #include "area/area_grid.h"
 #include "area/area_observer.h"
 #include "area/area_sink.h"
-#include "runtime/base_name.h"
 #include "runtime/console.h"
 #include "runtime/map_source.h"
 
 namespace vell {
 
 // Converts the 100 grid lines after the "DEFMAP" line into `grid`, stores it as the main
-// area in `sink` and shows the completion lines, which name the main-area file. Ends the
+// area in `sink` and shows the completion lines, which name the sink's main-area file. Ends the
 // run itself when the map source runs out or the grid cannot be stored.
-void ConvertMainArea(MapSource& source, Console& console, const BaseName& base_name, AreaGrid& grid,
-                     AreaSink& sink, AreaObserver& observer);
+void ConvertMainArea(MapSource& source, Console& console, AreaGrid& grid, AreaSink& sink,
+                     AreaObserver& observer);
 
 }  // namespace vell
 

@@ -2,9 +2,9 @@
 
 #include <system_error>
 
-#include "text/display_text.h"
 #include "check/map_check.h"
 #include "runtime/stop.h"
+#include "text/display_text.h"
 #include "text/level_name.h"
 
 namespace vell {
@@ -35,7 +35,7 @@ int RunCheckCommand(const std::string& level, const ReportStyle& style,
   }
   CheckResult result;
   try {
-    result = CheckMapSource(source, base_name);
+    result = CheckMapSource(source);
   } catch (const FatalError& error) {
     return CannotRead(err, file, IoCodeReason(error.code), error.code);
   } catch (const BreakStop&) {

@@ -5,20 +5,20 @@
 #include <string>
 
 #include "area/cell_kind.h"
-#include "text/display_text.h"
 #include "runtime/cp437.h"
+#include "text/command_words.h"
+#include "text/display_text.h"
 #include "text/text.h"
 
 namespace vell {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr int64_t kKeptBytes = 255;  // of a line, by the map source reader
+constexpr auto kKeptBytes = static_cast<int64_t>(MapSource::kLineCapacity);
 
-constexpr std::array<std::string_view, 5> kTopLevelCommands = {"DEFCITY", "DEFSUBMAP", "DEFMAP",
-                                                               "ENDDEF", "HALT"};
-constexpr std::array<std::string_view, 8> kCityCommands = {"NAME",  "MAGIC", "ARMOR", "WEAPON",
-                                                           "EQUIP", "BANK",  "BAR",   "ENDDEF"};
+const std::span<const std::string_view> kTopLevelCommands = CommandWordsAt(CommandPlace::kTopLevel);
+const std::span<const std::string_view> kCityCommands = CommandWordsAt(CommandPlace::kCity);
+const std::span<const std::string_view> kStoreCommands = CommandWordsAt(CommandPlace::kStore);
 
 // A word or name of the source as a message quotes it; a very long one is cut.
 std::string Quoted(std::string_view bytes) {
@@ -31,10 +31,6 @@ std::string Quoted(std::string_view bytes) {
 
 std::string Plural(int64_t count, std::string_view one, std::string_view many) {
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
-
-bool Contains(std::span<const std::string_view> words, std::string_view word) {
-  return std::find(words.begin(), words.end(), word) != words.end();
 }
 
 // The edit distance of two short words.
@@ -125,20 +121,6 @@ std::string_view FieldName(CityText field) {
   return "bar name";
 }
 
-std::string_view StoreNameOf(StoreKind store) {
-  switch (store) {
-    case StoreKind::kMagic:
-      return "magic";
-    case StoreKind::kArmor:
-      return "armor";
-    case StoreKind::kWeapon:
-      return "weapon";
-    case StoreKind::kEquip:
-      break;
-  }
-  return "equipment";
-}
-
 // Whether `number` keeps its value in an entry of `bits` bits, read either as signed or
 // as unsigned.
 bool Fits(int32_t number, int bits) {
@@ -148,46 +130,14 @@ bool Fits(int32_t number, int bits) {
   return number >= low && number <= high;
 }
 
-}  // namespace
-
-int32_t LevelOutline::ItemValue::Stored() const {
-  const int32_t value = number.value_or(0);
-  if (bits >= 32) return value;
+// What an entry of `bits` bits holds of `number`: its low bits, read as unsigned.
+int32_t StoredValue(int32_t number, int bits) {
+  if (bits >= 32) return number;
   const uint32_t mask = (uint32_t{1} << bits) - 1;
-  return static_cast<int32_t>(static_cast<uint32_t>(value) & mask);
+  return static_cast<int32_t>(static_cast<uint32_t>(number) & mask);
 }
 
-std::optional<std::pair<size_t, int>> LevelOutline::GridRowAt(int64_t line) const {
-  for (size_t i = grids.size(); i-- > 0;) {
-    if (line > grids[i].line && line <= grids[i].line + grids[i].rows) {
-      return std::make_pair(i, static_cast<int>(line - grids[i].line));
-    }
-  }
-  return std::nullopt;
-}
-
-const LevelOutline::City* LevelOutline::CityAt(int64_t line) const {
-  for (const City& city : cities) {
-    if (line >= city.line && (city.end_line == 0 || line <= city.end_line)) {
-      if (city.end_line != 0 || &city == &cities.back()) return &city;
-    }
-  }
-  return nullptr;
-}
-
-const LevelOutline::City* LevelOutline::LastCity(int number) const {
-  for (size_t i = cities.size(); i-- > 0;) {
-    if (cities[i].number == number) return &cities[i];
-  }
-  return nullptr;
-}
-
-const LevelOutline::Item* LevelOutline::ItemAt(int64_t line) const {
-  for (const Item& item : items) {
-    if (item.line == line) return &item;
-  }
-  return nullptr;
-}
+}  // namespace
 
 void Checker::Report(Check check, SourcePlace place, std::string message,
                      std::vector<RelatedPlace> related) {
@@ -195,25 +145,15 @@ void Checker::Report(Check check, SourcePlace place, std::string message,
 }
 
 RelatedPlace Checker::CityOpened() const {
-  const LevelOutline::City& open = outline_.cities.back();
-  return {{open.line, 0, open.length}, "the city block opened here"};
+  return {{city_.line, 0, city_.length}, "the city block opened here"};
 }
 
 RelatedPlace Checker::StoreOpened() const {
-  const LevelOutline::Store& open = outline_.cities.back().stores.back();
-  return {{open.line, 0, open.length}, "the store block opened here"};
+  return {{store_.line, 0, store_.length}, "the store block opened here"};
 }
 
 RelatedPlace Checker::GridOpened() const {
-  const LevelOutline::Grid& open = outline_.grids.back();
-  return {{open.line, 0, open.length}, "the grid block opened here"};
-}
-
-void Checker::KeepWord(const SourceLine& line, TextSpan span, LevelOutline::WordRole role,
-                       LevelOutline::KeywordPlace place, std::string_view keyword) {
-  if (span.empty()) return;
-  outline_.words.push_back({line.number, static_cast<int64_t>(span.begin),
-                            static_cast<int64_t>(span.end), role, place, std::string(keyword)});
+  return {{grid_.line, 0, grid_.length}, "the grid block opened here"};
 }
 
 void Checker::CheckLineLength(const SourceLine& line) {
@@ -224,12 +164,8 @@ void Checker::CheckLineLength(const SourceLine& line) {
 
 // The top level.
 
-void Checker::CommandRead(const SourceLine& line, std::string_view text, TextSpan word,
-                          std::string_view command) {
-  if (Contains(kTopLevelCommands, command)) {
-    KeepWord(line, word, LevelOutline::WordRole::kKeyword, LevelOutline::KeywordPlace::kTopLevel,
-             command);
-  }
+void Checker::CommandRead(const SourceLine& line, std::string_view text, TextSpan,
+                          std::string_view) {
   if (line.number == 1 && text.starts_with(kByteOrderMark)) {
     bom_line_ = 1;
     Report(Check::kByteOrderMark, {1, 0, 3},
@@ -243,10 +179,6 @@ void Checker::CommandRead(const SourceLine& line, std::string_view text, TextSpa
 void Checker::BlockOpened(BlockKind kind, int number, const SourceLine& line, std::string_view text,
                           TextSpan number_word) {
   in_store_ = false;
-  if (kind != BlockKind::kMainArea && WordCount(text) > 1 &&
-      ParseNumber(TrimChar(text.substr(number_word.begin, number_word.size()), ' '))) {
-    KeepWord(line, number_word, LevelOutline::WordRole::kNumber);
-  }
   if (kind == BlockKind::kCity) {
     const std::string word =
         TrimChar(UpperCase(text.substr(number_word.begin, number_word.size())), ' ');
@@ -270,7 +202,9 @@ void Checker::BlockOpened(BlockKind kind, int number, const SourceLine& line, st
     } else {
       city_defined_[number] = line.number;
     }
-    outline_.cities.push_back({number, line.number, line.length});
+    city_ = {line.number, line.length};
+    city_number_ = number;
+    city_last_[number] = city_;
     item_slots_.clear();
     city_not_closed_reported_ = false;
     return;
@@ -286,8 +220,9 @@ void Checker::BlockOpened(BlockKind kind, int number, const SourceLine& line, st
       sub_area_drawn_[number] = line.number;
     }
   }
-  outline_.grids.push_back({kind == BlockKind::kMainArea ? AreaKind::kMainArea : AreaKind::kSubArea,
-                            number, line.number, line.length});
+  grid_ = {line.number, line.length};
+  grid_kind_ = kind == BlockKind::kMainArea ? AreaKind::kMainArea : AreaKind::kSubArea;
+  grid_number_ = number;
 }
 
 void Checker::InvalidBlockNumber(BlockKind kind, int32_t number, const SourceLine& line,
@@ -324,7 +259,7 @@ void Checker::UnknownCommand(const SourceLine& line, std::string_view text, Text
     return;
   }
   std::string message = "unknown command " + Quoted(command) + ": the compile stops here";
-  if (Contains(kCityCommands, command)) {
+  if (IsCommandAt(command, CommandPlace::kCity)) {
     message = Quoted(command) +
               " is a city command, outside any DEFCITY block: the compile "
               "stops here";
@@ -346,38 +281,20 @@ void Checker::EndedWithoutMainArea(const SourceLine& last_line) {
 
 void Checker::Halted(const SourceLine& line) { halt_line_ = line.number; }
 
-void Checker::MainAreaStored() { outline_.main_area = true; }
+void Checker::MainAreaStored() { main_area_ = true; }
 
 // City blocks.
 
 void Checker::CityCommandRead(const SourceLine& line, std::string_view text, TextSpan word,
-                              CityCommand command, StoreKind store) {
+                              CityCommand command, StoreKind) {
   CheckLineLength(line);
-  LevelOutline::City& open = city();
-  if (command != CityCommand::kUnknown) {
-    KeepWord(line, word, LevelOutline::WordRole::kKeyword, LevelOutline::KeywordPlace::kCity,
-             CommandWord(text));
+  if (command == CityCommand::kStore) {
+    store_ = {line.number, line.length};
+    in_store_ = true;
+    store_not_closed_reported_ = false;
+    return;
   }
-  switch (command) {
-    case CityCommand::kName:
-      open.name_line = line.number + 1;
-      return;
-    case CityCommand::kStore:
-      open.stores.push_back({store, line.number, line.length});
-      in_store_ = true;
-      store_not_closed_reported_ = false;
-      return;
-    case CityCommand::kBank:
-      open.bank_line = line.number;
-      return;
-    case CityCommand::kBar:
-      open.bar_line = line.number;
-      return;
-    case CityCommand::kEnddef:
-      return;
-    case CityCommand::kUnknown:
-      break;
-  }
+  if (command != CityCommand::kUnknown) return;
   const std::string name = CommandWord(text);
   if (name == "DEFCITY" || name == "DEFSUBMAP" || name == "DEFMAP") {
     city_not_closed_reported_ = true;
@@ -385,7 +302,7 @@ void Checker::CityCommandRead(const SourceLine& line, std::string_view text, Tex
                                  ? "the two cities become one record"
                                  : "the lines that follow are read as city commands, not as a grid";
     Report(Check::kCityNotClosed, PlaceOf(line, word),
-           "the city block opened at line " + std::to_string(open.line) +
+           "the city block opened at line " + std::to_string(city_.line) +
                " has no ENDDEF before this " + name + ": " + what,
            {CityOpened()});
     return;
@@ -411,17 +328,6 @@ void Checker::CityCommandRead(const SourceLine& line, std::string_view text, Tex
 
 void Checker::TextStored(const SourceLine& line, CityText field, std::string_view given,
                          size_t capacity, TextSpan span) {
-  LevelOutline::City& open = city();
-  KeepWord(line, span, LevelOutline::WordRole::kName);
-  if (field == CityText::kCityName) open.name = std::string(given.substr(0, capacity));
-  if (field == CityText::kStoreName && !open.stores.empty()) {
-    open.stores.back().name = std::string(given.substr(0, capacity));
-  }
-  if (field == CityText::kBarName) open.bar_name = std::string(given.substr(0, capacity));
-  if (field == CityText::kItemName && !outline_.items.empty()) {
-    outline_.items.back().name = std::string(given);
-    outline_.items.back().name_capacity = capacity;
-  }
   if (given.size() <= capacity) return;
   const int64_t length =
       field == CityText::kCityName ? line.length : static_cast<int64_t>(given.size());
@@ -437,11 +343,11 @@ void Checker::StoreLineSkipped(const SourceLine& line, std::string_view text, Te
   CheckLineLength(line);
   if (IsBlank(text)) return;
   const std::string name = CommandWord(text);
-  if (Contains(kCityCommands, name) || Contains(kTopLevelCommands, name)) {
+  if (IsCommandAt(name, CommandPlace::kCity) || IsCommandAt(name, CommandPlace::kTopLevel)) {
     if (store_not_closed_reported_) return;
     store_not_closed_reported_ = true;
     Report(Check::kStoreNotClosed, PlaceOf(line, word),
-           "the store block opened at line " + std::to_string(city().stores.back().line) +
+           "the store block opened at line " + std::to_string(store_.line) +
                " has no ENDITEM before this " + name +
                ": it is skipped, with every line up to the next ENDITEM",
            {StoreOpened()});
@@ -449,27 +355,16 @@ void Checker::StoreLineSkipped(const SourceLine& line, std::string_view text, Te
   }
   // Once the block is known to run on, what it skips is part of that one problem.
   if (store_not_closed_reported_) return;
-  Report(Check::kStoreLineSkipped, PlaceOf(line, word),
-         "a line in a store block that is no ITEM line: skipped" +
-             Suggestion(name, std::array<std::string_view, 2>{"ITEM", "ENDITEM"}));
+  Report(
+      Check::kStoreLineSkipped, PlaceOf(line, word),
+      "a line in a store block that is no ITEM line: skipped" + Suggestion(name, kStoreCommands));
 }
 
-void Checker::StoreBlockEnded(const SourceLine& line, std::string_view, TextSpan word) {
-  KeepWord(line, word, LevelOutline::WordRole::kKeyword, LevelOutline::KeywordPlace::kStore,
-           "ENDITEM");
-  in_store_ = false;
-  city().stores.back().end_line = line.number;
-}
+void Checker::StoreBlockEnded(const SourceLine&, std::string_view, TextSpan) { in_store_ = false; }
 
 void Checker::ItemRead(const SourceLine& line, std::string_view text, StoreKind store, int16_t slot,
                        TextSpan slot_span, bool stored, int words, int words_used) {
   CheckLineLength(line);
-  KeepWord(line, WordSpan(text, 1), LevelOutline::WordRole::kKeyword,
-           LevelOutline::KeywordPlace::kStore, "ITEM");
-  if (ParseNumber(text.substr(slot_span.begin, slot_span.size()))) {
-    KeepWord(line, slot_span, LevelOutline::WordRole::kNumber);
-  }
-  outline_.items.push_back({line.number, store, slot, stored, {}, 40, {}});
   if (!stored) {
     const std::string word = text.substr(slot_span.begin, slot_span.size()).empty()
                                  ? std::string()
@@ -485,7 +380,7 @@ void Checker::ItemRead(const SourceLine& line, std::string_view text, StoreKind 
   const auto key = std::make_pair(store, static_cast<int>(slot));
   if (const auto earlier = item_slots_.find(key); earlier != item_slots_.end()) {
     Report(Check::kDuplicateItemSlot, PlaceOf(line, slot_span),
-           "slot " + std::to_string(slot) + " of the " + std::string(StoreNameOf(store)) +
+           "slot " + std::to_string(slot) + " of the " + std::string(StoreNoun(store)) +
                " store is given again: this item replaces the one at line " +
                std::to_string(earlier->second),
            {{{earlier->second, 0, 0}, "the earlier item"}});
@@ -496,7 +391,7 @@ void Checker::ItemRead(const SourceLine& line, std::string_view text, StoreKind 
   const TextSpan first_extra = WordSpan(text, static_cast<int16_t>(words_used + 1));
   const TextSpan last = WordSpan(text, static_cast<int16_t>(words));
   std::string message =
-      "the " + std::string(StoreNameOf(store)) + " store reads " + std::to_string(words_used) +
+      "the " + std::string(StoreNoun(store)) + " store reads " + std::to_string(words_used) +
       " words of an item line (ITEM, slot, name, " + (words_used == 6 ? "3 values" : "2 values") +
       "): " +
       (words - words_used == 1
@@ -523,13 +418,8 @@ void Checker::ItemRead(const SourceLine& line, std::string_view text, StoreKind 
 
 void Checker::ValueStored(const SourceLine& line, int value, TextSpan span, std::string_view word,
                           std::optional<int32_t> number, int bits) {
-  if (!outline_.items.empty()) {
-    outline_.items.back().values.push_back(
-        {static_cast<int64_t>(span.begin), static_cast<int64_t>(span.end), number, bits});
-  }
   const std::string field = "Value" + std::to_string(value);
   if (span.empty()) return;  // a missing value is 0, as intended
-  if (number) KeepWord(line, span, LevelOutline::WordRole::kNumber);
   if (!number) {
     Report(Check::kBadNumber, PlaceOf(line, span),
            Quoted(word) + " is no number (decimal, or $ and hexadecimal, within 32 bits): " +
@@ -537,45 +427,37 @@ void Checker::ValueStored(const SourceLine& line, int value, TextSpan span, std:
     return;
   }
   if (!Fits(*number, bits)) {
-    LevelOutline::ItemValue stored{0, 0, number, bits};
     Report(Check::kNumberNarrowed, PlaceOf(line, span),
            std::to_string(*number) + " does not fit the " + std::to_string(bits) + " bits of " +
-               field + ": " + std::to_string(stored.Stored()) + " is stored");
+               field + ": " + std::to_string(StoredValue(*number, bits)) + " is stored");
   }
 }
 
-void Checker::CityStored(const SourceLine& line, const CityRecord&) {
-  city().end_line = line.number;
-}
+void Checker::CityStored(const SourceLine&, const CityRecord&) {}
 
 void Checker::CityEndOfFile(bool in_store) {
-  const LevelOutline::City& open = city();
   if (in_store) {
-    const LevelOutline::Store& store = open.stores.back();
-    Report(Check::kStoreNotClosed, {store.line, 0, store.length},
+    Report(Check::kStoreNotClosed, {store_.line, 0, store_.length},
            "the store block has no ENDITEM before the end of the map source: the compile stops, "
            "and city " +
-               std::to_string(open.number) + " is not stored",
+               std::to_string(city_number_) + " is not stored",
            {CityOpened()});
     return;
   }
-  Report(Check::kCityNotClosed, {open.line, 0, open.length},
+  Report(Check::kCityNotClosed, {city_.line, 0, city_.length},
          "the city block has no ENDDEF before the end of the map source: the compile stops, and "
          "city " +
-             std::to_string(open.number) + " is not stored");
+             std::to_string(city_number_) + " is not stored");
 }
 
 // Grids.
 
 void Checker::GridRowConverted(const SourceLine& line, std::string_view text, AreaKind kind,
                                int row, std::span<const MapCell> cells) {
-  LevelOutline::Grid& open = grid();
-  open.rows = row;
-  open.cells.insert(open.cells.end(), cells.begin(), cells.end());
   const std::string command = CommandWord(text);
-  if (Contains(kTopLevelCommands, command)) {
+  if (IsCommandAt(command, CommandPlace::kTopLevel)) {
     Report(Check::kGridEndsEarly, PlaceOf(line, WordSpan(text, 1)),
-           "the grid block opened at line " + std::to_string(open.line) + " has only " +
+           "the grid block opened at line " + std::to_string(grid_.line) + " has only " +
                Plural(row - 1, "row", "rows") + " before this " + command +
                ": the compile takes it as row " + std::to_string(row),
            {GridOpened()});
@@ -601,7 +483,7 @@ void Checker::GridRowConverted(const SourceLine& line, std::string_view text, Ar
   for (int column = 1; column <= AreaGrid::kColumns; ++column) {
     const MapCell cell = cells[static_cast<size_t>(column - 1)];
     if (cell.kind == kCity || cell.kind == kEntrance) {
-      outline_.placements.push_back({cell, outline_.grids.size() - 1, row, column, line.number});
+      placements_.push_back({cell, grid_kind_, grid_number_, row, column, line.number});
     }
   }
 }
@@ -649,8 +531,7 @@ void Checker::CheckGridBytes(const SourceLine& line, std::string_view text, Area
 }
 
 void Checker::GridEndOfFile(AreaKind kind, int row) {
-  LevelOutline::Grid& open = grid();
-  Report(Check::kGridEndsEarly, {open.line, 0, open.length},
+  Report(Check::kGridEndsEarly, {grid_.line, 0, grid_.length},
          "the grid block of " + std::string(AreaName(kind)) + " has only " +
              Plural(row - 1, "row", "rows") +
              " before the end of the map source: the compile stops, and the area is not written");
@@ -659,7 +540,7 @@ void Checker::GridEndOfFile(AreaKind kind, int row) {
 // The level as a whole.
 
 void Checker::Finish(ReadingEnd end, int64_t first_after, int64_t lines_after) {
-  if (end == ReadingEnd::kHalt && !outline_.main_area && halt_line_ != 0) {
+  if (end == ReadingEnd::kHalt && !main_area_ && halt_line_ != 0) {
     Report(Check::kNoMainArea, {halt_line_, 0, 4},
            "HALT before any DEFMAP block: the main area is not written");
   }
@@ -668,8 +549,8 @@ void Checker::Finish(ReadingEnd end, int64_t first_after, int64_t lines_after) {
            Plural(lines_after, "line", "lines") + " after the main area's 100 rows " +
                (lines_after == 1 ? "is" : "are") + " never read");
   }
-  std::array<const LevelOutline::Placement*, 10> first_placed{};
-  for (const LevelOutline::Placement& placement : outline_.placements) {
+  std::array<const Placement*, 10> first_placed{};
+  for (const Placement& placement : placements_) {
     const SourcePlace place{placement.line, placement.column - 1, placement.column};
     const int number = placement.cell.detail;
     if (placement.cell.kind == kEntrance) {
@@ -680,17 +561,17 @@ void Checker::Finish(ReadingEnd end, int64_t first_after, int64_t lines_after) {
       }
       continue;
     }
-    if (!outline_.LastCity(number)) {
+    if (city_last_[number].line == 0) {
       Report(Check::kUndefinedCity, place,
              "city " + std::to_string(number) +
                  " is placed here, but this map source defines no city " + std::to_string(number));
     }
-    if (const LevelOutline::Placement* first = first_placed[number]) {
-      const LevelOutline::Grid& grid = outline_.grids[first->grid];
+    if (const Placement* first = first_placed[number]) {
       Report(Check::kCityPlacedTwice, place,
              "city " + std::to_string(number) + " is placed again: first in " +
-                 (grid.kind == AreaKind::kMainArea ? std::string("the main area")
-                                                   : "sub-area " + std::to_string(grid.number)) +
+                 (first->area == AreaKind::kMainArea
+                      ? std::string("the main area")
+                      : "sub-area " + std::to_string(first->area_number)) +
                  " at row " + std::to_string(first->row) + ", column " +
                  std::to_string(first->column),
              {{{first->line, first->column - 1, first->column}, "the first placement"}});
@@ -698,11 +579,11 @@ void Checker::Finish(ReadingEnd end, int64_t first_after, int64_t lines_after) {
       first_placed[number] = &placement;
     }
   }
-  if (outline_.main_area) {
+  if (main_area_) {
     for (int number = 1; number <= 9; ++number) {
-      const LevelOutline::City* city = outline_.LastCity(number);
-      if (city && !first_placed[number]) {
-        Report(Check::kCityNotPlaced, {city->line, 0, city->length},
+      const Opening& city = city_last_[number];
+      if (city.line != 0 && !first_placed[number]) {
+        Report(Check::kCityNotPlaced, {city.line, 0, city.length},
                "city " + std::to_string(number) + " is on none of the grids of this map source");
       }
     }

@@ -8,7 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "reading/level_outline.h"
+#include "area/area_grid.h"
+#include "area/glyph_table.h"
 #include "check/problem.h"
 #include "reading/reading_observer.h"
 #include "reading/source_reading.h"
@@ -16,9 +17,9 @@
 namespace vell {
 
 // Listens to a reading of the map source and finds its problems: every check of
-// checks.h is decided here, from what the reading tells, and the outline of the level is
-// kept on the way. A new check is one entry of the check table and its test in one of
-// these handlers (or in Finish, for the level as a whole).
+// checks.h is decided here, from what the reading tells. It keeps only what its checks
+// need (the outline of the level is the OutlineKeeper's). A new check is one entry of the check
+// table and its test in one of these handlers (or in Finish, for the level as a whole).
 class Checker : public ReadingObserver {
  public:
   // The reading has ended: runs the checks of the level as a whole. `lines_after` counts
@@ -28,7 +29,6 @@ class Checker : public ReadingObserver {
 
   // Every problem, in the order of their places (after Finish).
   const std::vector<Problem>& problems() const { return problems_; }
-  const LevelOutline& outline() const { return outline_; }
 
   // The top level.
   void CommandRead(const SourceLine& line, std::string_view text, TextSpan word,
@@ -68,24 +68,42 @@ class Checker : public ReadingObserver {
   void CheckLineLength(const SourceLine& line);
   void CheckGridBytes(const SourceLine& line, std::string_view text, AreaKind kind,
                       std::span<const MapCell> cells);
-  LevelOutline::City& city() { return outline_.cities.back(); }
-  LevelOutline::Grid& grid() { return outline_.grids.back(); }
   RelatedPlace CityOpened() const;
   RelatedPlace StoreOpened() const;
   RelatedPlace GridOpened() const;
-  // Keeps where the reading took a word as a keyword, a number or a name.
-  void KeepWord(const SourceLine& line, TextSpan span, LevelOutline::WordRole role,
-                LevelOutline::KeywordPlace place = LevelOutline::KeywordPlace::kTopLevel,
-                std::string_view keyword = {});
 
-  LevelOutline outline_;
+  // A line that opened a block: "DEFCITY n", a store keyword, "DEFSUBMAP n" or "DEFMAP".
+  struct Opening {
+    int64_t line = 0;
+    int64_t length = 0;
+  };
+  // A city or an entrance cell on a grid, for the checks of the level as a whole.
+  struct Placement {
+    MapCell cell;
+    AreaKind area;
+    int area_number;  // 1 to 3, 0 for the main area
+    int row;
+    int column;
+    int64_t line;
+  };
+
   std::vector<Problem> problems_;
+
+  Opening city_;  // of the open (or last) city block
+  int city_number_ = 0;
+  Opening store_;  // of its open (or last) store block
+  Opening grid_;   // of the open (or last) grid block
+  AreaKind grid_kind_ = AreaKind::kMainArea;
+  int grid_number_ = 0;
+  bool main_area_ = false;
+  std::vector<Placement> placements_;
 
   bool in_store_ = false;
   bool store_not_closed_reported_ = false;
   bool city_not_closed_reported_ = false;
   std::map<std::pair<StoreKind, int>, int64_t> item_slots_;  // of the open city block
   std::array<int64_t, 10> city_defined_{};                   // first DEFCITY line of each
+  std::array<Opening, 10> city_last_{};                      // the block the compile keeps
   std::array<int64_t, 4> sub_area_drawn_{};                  // first DEFSUBMAP line of each
   int64_t halt_line_ = 0;
   int64_t bom_line_ = 0;  // 1 when the first line begins with a byte order mark

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "check/checker.h"
+#include "reading/observer_pair.h"
 #include "reading/source_reading.h"
-#include "runtime/null_renderer.h"
 #include "text/text.h"
 
 namespace vell {
@@ -12,24 +12,13 @@ namespace {
 
 constexpr CheckSite kReadAfterMainAreaSite{1, 3};
 
-// The check's sink: every record is dropped.
-class KeepNothing : public CitySink, public AreaSink {
- public:
-  void StoreCity(const CityRecord&, uint8_t, Console&) override {}
-  void StoreSubArea(const AreaGrid&, int16_t, Console&) override {}
-  bool StoreMainArea(const AreaGrid&) override { return true; }
-};
-
 }  // namespace
 
-CheckResult CheckMapSource(MapSource& source, const BaseName& base_name) {
-  ReadingState state = ReserveReadingState();
-  NullRenderer nowhere;
-  Console console(80, 25, nowhere);
-  KeepNothing nothing;
+CheckResult CheckMapSource(MapSource& source, ReadingObserver* also) {
   Checker checker;
-  const ReadingEnd end = ReadMapSource(
-      {source, console, base_name, nothing, nothing, checker, /*recover=*/true}, state);
+  ReadingObserver no_one;
+  ObserverPair both(checker, also ? *also : no_one);
+  const ReadingEnd end = ReadQuietly(source, both);
 
   // The compile never reads past the main area; what stands there is lost.
   int64_t first_after = 0;
@@ -45,7 +34,7 @@ CheckResult CheckMapSource(MapSource& source, const BaseName& base_name) {
   }
   checker.Finish(end, first_after, lines_after);
 
-  CheckResult result{checker.problems(), checker.outline()};
+  CheckResult result{checker.problems()};
   for (const Problem& problem : result.problems) {
     (InfoOf(problem.check).severity == Severity::kError ? result.errors : result.warnings)++;
   }

@@ -3,9 +3,8 @@
 
 #include <vector>
 
-#include "reading/level_outline.h"
 #include "check/problem.h"
-#include "runtime/base_name.h"
+#include "reading/reading_observer.h"
 #include "runtime/map_source.h"
 
 namespace vell {
@@ -13,16 +12,16 @@ namespace vell {
 // What a check of a map source found.
 struct CheckResult {
   std::vector<Problem> problems;  // in the order of their places
-  LevelOutline outline;
   int errors = 0;
   int warnings = 0;
 };
 
 // Reads the open map source as the compile reads it, with a sink that keeps nothing and a
 // console that shows nothing, and finds every problem: where the compile would stop, the
-// check reports the error and reads on at the next top-level command. A failed read is
-// the FatalError of the compile; Ctrl-C its BreakStop.
-CheckResult CheckMapSource(MapSource& source, const BaseName& base_name);
+// check reports the error and reads on at the next top-level command. `also`, when given,
+// hears the same reading (the language server keeps its outline so). A failed read is the
+// FatalError of the compile; Ctrl-C its BreakStop.
+CheckResult CheckMapSource(MapSource& source, ReadingObserver* also = nullptr);
 
 }  // namespace vell
 

@@ -14,8 +14,6 @@ constexpr CheckSite kReadBarSite{2, 5};
 constexpr CheckSite kStoreEndOfFileSite{2, 6};
 constexpr CheckSite kReadStoreLineSite{2, 7};
 
-constexpr size_t kTextCapacity = 255;
-
 // The store whose keyword `command` is, if it is one.
 std::optional<StoreKind> StoreOfKeyword(std::string_view command) {
   for (StoreKind store : kStoreKinds) {
@@ -117,9 +115,8 @@ void CompileStoreBlock(const StoreBlock& block) {
 
 }  // namespace
 
-void CompileCityBlock(MapSource& source, Console& console, const BaseName& base_name,
-                      uint8_t city_number, CityRecord& record, CitySink& sink,
-                      CityObserver& observer) {
+void CompileCityBlock(MapSource& source, Console& console, uint8_t city_number, CityRecord& record,
+                      CitySink& sink, CityObserver& observer) {
   const int64_t first_line = source.line_number();  // the "DEFCITY" line
   ClearCityRecord(record);
   console.TextColor(kLightRed);
@@ -151,7 +148,7 @@ void CompileCityBlock(MapSource& source, Console& console, const BaseName& base_
         sink.StoreCity(record, city_number, console);
         observer.CityStored(source.last_line(), record);
         console.TextColor(kYellow);
-        console.WriteLine("\xFE " + record.CityName() + " Saved: " + base_name.Text(".CTY"));
+        console.WriteLine("\xFE " + record.CityName() + " Saved: " + sink.CityFileName());
         return;
       case CityCommand::kName:
         ReadLineChecked(source, line, kReadNameSite);
@@ -178,7 +175,7 @@ void CompileCityBlock(MapSource& source, Console& console, const BaseName& base_
                             city_layout::kBarNameCapacity, TrimmedSpan(line));
         record.SetBar(name);
         console.TextColor(kLightBlue);
-        console.WriteLine(("    City Has Bar (" + line + ")").substr(0, kTextCapacity));
+        console.WriteLine(("    City Has Bar (" + line + ")").substr(0, MapSource::kLineCapacity));
         break;
       }
       case CityCommand::kUnknown:

@@ -6,7 +6,6 @@
 #include "city/city_observer.h"
 #include "city/city_record.h"
 #include "city/city_sink.h"
-#include "runtime/base_name.h"
 #include "runtime/console.h"
 #include "runtime/map_source.h"
 
@@ -14,11 +13,10 @@ namespace vell {
 
 // Compiles the "DEFCITY" block that follows the driver's "DEFCITY n" line, up to and
 // including its "ENDDEF", into `record`, and stores the record as city `city_number` in
-// `sink`; the saved line names the city file. Every other way out of the block ends the
+// `sink`; the saved line names the sink's city file. Every other way out of the block ends the
 // run. `observer` is told what the block decides.
-void CompileCityBlock(MapSource& source, Console& console, const BaseName& base_name,
-                      uint8_t city_number, CityRecord& record, CitySink& sink,
-                      CityObserver& observer);
+void CompileCityBlock(MapSource& source, Console& console, uint8_t city_number, CityRecord& record,
+                      CitySink& sink, CityObserver& observer);
 
 }  // namespace vell
 

@@ -47,7 +47,7 @@ int Compile(std::span<const std::string> arguments, Console& console,
   source.SetBeforeRead([&console] { console.Flush(); });
   LevelFileSink files(base_name, source, console);
   ReadingObserver no_one;
-  ReadMapSource({source, console, base_name, files, files, no_one}, state);
+  ReadMapSource({source, console, files, files, no_one}, state);
   return kExitOk;
 }
 

@@ -21,6 +21,8 @@ class LevelFileSink : public CitySink, public AreaSink {
   void StoreCity(const CityRecord& record, uint8_t number, Console& console) override;
   void StoreSubArea(const AreaGrid& grid, int16_t number, Console& console) override;
   bool StoreMainArea(const AreaGrid& grid) override;
+  std::string CityFileName() const override { return base_name_.Text(".CTY"); }
+  std::string MainAreaFileName() const override { return base_name_.Text(".MOD"); }
 
  private:
   void Lock();

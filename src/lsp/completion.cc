@@ -5,6 +5,7 @@
 
 #include "lsp/keyword_help.h"
 #include "lsp/protocol_places.h"
+#include "text/command_words.h"
 #include "text/text.h"
 
 namespace vell::lsp {
@@ -37,7 +38,7 @@ std::optional<Place> CommandPlaceAt(const LevelOutline& outline, int64_t line) {
 }  // namespace
 
 nlohmann::json CompletionAt(Document& document, Position position, PositionEncoding encoding) {
-  const LevelOutline& outline = document.Check().outline;
+  const LevelOutline& outline = document.Outline();
   const SourcePoint point = PointAt(document, position, encoding);
   nlohmann::json items = nlohmann::json::array();
   const std::string_view line = document.Line(position.line);
@@ -53,13 +54,14 @@ nlohmann::json CompletionAt(Document& document, Position position, PositionEncod
   const std::string upper = UpperCase(typed);
   const bool lower = typed.find_first_of("abcdefghijklmnopqrstuvwxyz") != std::string_view::npos &&
                      typed.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string_view::npos;
-  for (const KeywordHelp& keyword : KeywordsAt(*place)) {
-    if (!keyword.keyword.starts_with(upper)) continue;
-    std::string label(keyword.keyword);
+  for (const std::string_view keyword : CommandWordsAt(*place)) {
+    if (!keyword.starts_with(upper)) continue;
+    std::string label(keyword);
     if (lower) {
       for (char& c : label) c = static_cast<char>(c - 'A' + 'a');
     }
-    items.push_back({{"label", label}, {"kind", kKeywordItem}, {"detail", keyword.help}});
+    items.push_back(
+        {{"label", label}, {"kind", kKeywordItem}, {"detail", HelpOf(keyword, *place)}});
   }
   return items;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "runtime/base_name.h"
+#include "reading/outline_keeper.h"
 #include "runtime/map_source.h"
 
 namespace vell::lsp {
@@ -15,11 +15,9 @@ const CheckResult& Document::Check() {
   if (!check_) {
     MapSource source;
     source.OpenText(text_);
-    // The base name only names the level's files in messages of the compile, which a
-    // check never shows.
-    const std::string name = FileNameOf(uri_);
-    const BaseName base_name(name.substr(0, name.rfind('.')), ".");
-    check_ = CheckMapSource(source, base_name);
+    OutlineKeeper keeper;
+    check_ = CheckMapSource(source, &keeper);
+    outline_ = std::move(keeper.outline());
   }
   return *check_;
 }
@@ -29,6 +27,7 @@ void Document::Replace(std::string text, int64_t version) {
   version_ = version;
   lines_ = LineTable(text_);
   check_.reset();
+  outline_.reset();
 }
 
 void Document::Edit(int64_t begin, int64_t end, std::string_view with) {
@@ -38,6 +37,7 @@ void Document::Edit(int64_t begin, int64_t end, std::string_view with) {
   text_.replace(static_cast<size_t>(begin), static_cast<size_t>(end - begin), with);
   lines_ = LineTable(text_);
   check_.reset();
+  outline_.reset();
 }
 
 Document* DocumentStore::Open(const std::string& uri, int64_t version, std::string text) {

@@ -9,8 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "lsp/text_positions.h"
 #include "check/map_check.h"
+#include "lsp/text_positions.h"
+#include "reading/level_outline.h"
 
 namespace vell::lsp {
 
@@ -32,6 +33,11 @@ class Document {
 
   // The check of the text, made the first time it is asked for after a change.
   const CheckResult& Check();
+  // The outline of the same reading.
+  const LevelOutline& Outline() {
+    Check();
+    return *outline_;
+  }
 
   void Replace(std::string text, int64_t version);
   // Replaces the bytes from `begin` to `end` with `with`.
@@ -50,6 +56,7 @@ class Document {
   std::string text_;
   LineTable lines_;
   std::optional<CheckResult> check_;
+  std::optional<LevelOutline> outline_;
 };
 
 // The open documents, by URI.

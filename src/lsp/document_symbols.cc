@@ -7,9 +7,9 @@
 
 #include "area/cell_kind.h"
 #include "city/city_record.h"
-#include "text/display_text.h"
 #include "lsp/outline_lookup.h"
 #include "lsp/protocol_places.h"
+#include "text/display_text.h"
 
 namespace vell::lsp {
 namespace {
@@ -29,15 +29,10 @@ nlohmann::json RangeOfLines(const Document& document, int64_t first, int64_t las
   return {{"start", PositionJson(start)}, {"end", PositionJson(end)}};
 }
 
-std::string StoreName(StoreKind store) {
-  return store == StoreKind::kEquip ? std::string("Equipment store")
-                                    : std::string(StoreTitle(store)) + " store";
-}
-
 }  // namespace
 
 nlohmann::json DocumentSymbolsOf(Document& document, PositionEncoding encoding, bool hierarchical) {
-  const LevelOutline& outline = document.Check().outline;
+  const LevelOutline& outline = document.Outline();
   const int64_t last_line = document.lines().size();
 
   // Each symbol as (name, detail, kind, first line, last line, selection line, children).
@@ -60,7 +55,7 @@ nlohmann::json DocumentSymbolsOf(Document& document, PositionEncoding encoding, 
               city.end_line != 0 ? city.end_line : city.line,
               {city.line, 0, city.length}};
     for (const LevelOutline::Store& store : city.stores) {
-      node.children.push_back({StoreName(store.kind),
+      node.children.push_back({StoreLabel(store.kind),
                                DisplayText(store.name),
                                kStruct,
                                store.line,
@@ -80,10 +75,14 @@ nlohmann::json DocumentSymbolsOf(Document& document, PositionEncoding encoding, 
     top.emplace_back(city.line, std::move(node));
   }
   for (size_t i = 0; i < outline.grids.size(); ++i) {
-    const LevelOutline::Grid& grid = outline.grids[i];
-    const std::string title = AreaTitle(grid);
-    Node node{title,     std::to_string(grid.rows) + " rows",        kArray,
-              grid.line, std::min(grid.line + grid.rows, last_line), {grid.line, 0, grid.length}};
+    const GridBlock& grid = outline.grids[i];
+    const std::string title = AreaLabel(grid);
+    Node node{title,
+              std::to_string(grid.row_count()) + " rows",
+              kArray,
+              grid.line(),
+              std::min(grid.line() + grid.row_count(), last_line),
+              {grid.line(), 0, grid.header.length}};
     for (const LevelOutline::Placement& placement : outline.placements) {
       if (placement.grid != i) continue;
       const std::string what =
@@ -98,7 +97,7 @@ nlohmann::json DocumentSymbolsOf(Document& document, PositionEncoding encoding, 
            placement.line,
            {placement.line, placement.column - 1, placement.column}});
     }
-    top.emplace_back(grid.line, std::move(node));
+    top.emplace_back(grid.line(), std::move(node));
   }
   std::stable_sort(top.begin(), top.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });

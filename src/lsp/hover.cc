@@ -4,10 +4,10 @@
 
 #include "area/cell_kind.h"
 #include "city/city_record.h"
-#include "text/display_text.h"
 #include "lsp/keyword_help.h"
 #include "lsp/outline_lookup.h"
 #include "lsp/protocol_places.h"
+#include "text/display_text.h"
 
 namespace vell::lsp {
 namespace {
@@ -30,16 +30,16 @@ std::string CityLine(const LevelOutline& outline, int number) {
 }
 
 std::string EntranceLine(const LevelOutline& outline, int number) {
-  const LevelOutline::Grid* grid = LastSubArea(outline, number);
+  const GridBlock* grid = LastSubArea(outline, number);
   if (!grid) return "This map source does not draw sub-area " + std::to_string(number) + ".";
   return "The entrance to sub-area " + std::to_string(number) + ", its DEFSUBMAP block at line " +
-         std::to_string(grid->line) + ".";
+         std::to_string(grid->line()) + ".";
 }
 
 std::string GridCellHover(const Document& document, const LevelOutline& outline,
                           const GridCellHit& hit) {
-  const LevelOutline::Grid& grid = outline.grids[hit.grid];
-  std::string text = AreaTitle(grid) + ", row " + std::to_string(hit.row) + ", ";
+  const GridBlock& grid = outline.grids[hit.grid];
+  std::string text = AreaLabel(grid) + ", row " + std::to_string(hit.row) + ", ";
   const MapCell cell = grid.CellAt(hit.row, hit.first_column);
   if (hit.last_column > hit.first_column) {
     const std::string_view line = document.Line(hit.place.line - 1);
@@ -57,13 +57,9 @@ std::string GridCellHover(const Document& document, const LevelOutline& outline,
   return text;
 }
 
-std::string StoreTitleOf(StoreKind store) {
-  return store == StoreKind::kEquip ? std::string("Equipment") : std::string(StoreTitle(store));
-}
-
 std::string ItemHover(const Document& document, const LevelOutline& outline,
                       const LevelOutline::Item& item) {
-  std::string text = StoreTitleOf(item.store) + " store, slot " + std::to_string(item.slot);
+  std::string text = StoreLabel(item.store) + ", slot " + std::to_string(item.slot);
   if (const LevelOutline::City* city = outline.CityAt(item.line)) {
     text[0] = static_cast<char>(text[0] - 'A' + 'a');
     text = "City " + std::to_string(city->number) + ", " + text;
@@ -110,7 +106,7 @@ nlohmann::json HoverJson(const Document& document, const std::string& text,
 }  // namespace
 
 nlohmann::json HoverAt(Document& document, Position position, PositionEncoding encoding) {
-  const LevelOutline& outline = document.Check().outline;
+  const LevelOutline& outline = document.Outline();
   const SourcePoint point = PointAt(document, position, encoding);
   if (const auto hit = GridCellAt(document, outline, point)) {
     return HoverJson(document, GridCellHover(document, outline, *hit), hit->place, encoding);

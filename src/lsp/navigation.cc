@@ -22,7 +22,7 @@ SourcePlace DefcityLine(const LevelOutline::City& city) { return {city.line, 0, 
 }  // namespace
 
 nlohmann::json DefinitionAt(Document& document, Position position, PositionEncoding encoding) {
-  const LevelOutline& outline = document.Check().outline;
+  const LevelOutline& outline = document.Outline();
   const auto cell = PlacedCellAt(document, outline, PointAt(document, position, encoding));
   if (!cell) return nullptr;
   if (cell->kind == kCity) {
@@ -30,14 +30,14 @@ nlohmann::json DefinitionAt(Document& document, Position position, PositionEncod
     if (!city) return nullptr;
     return LocationJson(document, DefcityLine(*city), encoding);
   }
-  const LevelOutline::Grid* grid = LastSubArea(outline, cell->detail);
+  const GridBlock* grid = LastSubArea(outline, cell->detail);
   if (!grid) return nullptr;
-  return LocationJson(document, {grid->line, 0, grid->length}, encoding);
+  return LocationJson(document, {grid->line(), 0, grid->header.length}, encoding);
 }
 
 nlohmann::json ReferencesAt(Document& document, Position position, bool include_declaration,
                             PositionEncoding encoding) {
-  const LevelOutline& outline = document.Check().outline;
+  const LevelOutline& outline = document.Outline();
   const SourcePoint point = PointAt(document, position, encoding);
   int number = -1;
   const LevelOutline::City* city = CityOpenedAt(outline, point.line);

@@ -34,9 +34,9 @@ const LevelOutline::Word* WordAt(const LevelOutline& outline, SourcePoint point)
   return nullptr;
 }
 
-const LevelOutline::Grid* LastSubArea(const LevelOutline& outline, int number) {
+const GridBlock* LastSubArea(const LevelOutline& outline, int number) {
   for (size_t i = outline.grids.size(); i-- > 0;) {
-    const LevelOutline::Grid& grid = outline.grids[i];
+    const GridBlock& grid = outline.grids[i];
     if (grid.kind == AreaKind::kSubArea && grid.number == number) return &grid;
   }
   return nullptr;
@@ -49,9 +49,15 @@ const LevelOutline::City* CityOpenedAt(const LevelOutline& outline, int64_t line
   return nullptr;
 }
 
-std::string AreaTitle(const LevelOutline::Grid& grid) {
+std::string AreaLabel(const GridBlock& grid) {
   return grid.kind == AreaKind::kMainArea ? std::string("Main area")
                                           : "Sub-area " + std::to_string(grid.number);
+}
+
+std::string StoreLabel(StoreKind store) {
+  std::string label = std::string(StoreNoun(store)) + " store";
+  label[0] = static_cast<char>(label[0] - 'a' + 'A');
+  return label;
 }
 
 }  // namespace vell::lsp

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "reading/level_outline.h"
 #include "lsp/document_store.h"
 #include "lsp/protocol_places.h"
+#include "reading/level_outline.h"
 
 namespace vell::lsp {
 
@@ -29,13 +29,15 @@ std::optional<GridCellHit> GridCellAt(const Document& document, const LevelOutli
 const LevelOutline::Word* WordAt(const LevelOutline& outline, SourcePoint point);
 
 // The last grid of sub-area `number`, the one the compile stores; nullptr for none.
-const LevelOutline::Grid* LastSubArea(const LevelOutline& outline, int number);
+const GridBlock* LastSubArea(const LevelOutline& outline, int number);
 
 // The city block whose DEFCITY line is `line`; nullptr for none.
 const LevelOutline::City* CityOpenedAt(const LevelOutline& outline, int64_t line);
 
-// "Sub-area 2" or "Main area".
-std::string AreaTitle(const LevelOutline::Grid& grid);
+// The labels of the editor's outline and hovers: "Sub-area 2" or "Main area"; "Equipment
+// store".
+std::string AreaLabel(const GridBlock& grid);
+std::string StoreLabel(StoreKind store);
 
 }  // namespace vell::lsp
 

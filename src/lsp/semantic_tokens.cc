@@ -50,7 +50,7 @@ nlohmann::json SemanticTokenLegend() {
 }
 
 nlohmann::json SemanticTokensOf(Document& document, PositionEncoding encoding) {
-  const LevelOutline& outline = document.Check().outline;
+  const LevelOutline& outline = document.Outline();
   std::vector<Token> tokens;
   for (const LevelOutline::Word& word : outline.words) {
     const int type = word.role == LevelOutline::WordRole::kKeyword  ? kKeywordType
@@ -58,9 +58,9 @@ nlohmann::json SemanticTokensOf(Document& document, PositionEncoding encoding) {
                                                                     : kNameType;
     tokens.push_back({word.line - 1, word.begin, word.end, type});
   }
-  for (const LevelOutline::Grid& grid : outline.grids) {
-    for (int row = 1; row <= grid.rows; ++row) {
-      const int64_t line = grid.line + row - 1;  // from 0
+  for (const GridBlock& grid : outline.grids) {
+    for (int row = 1; row <= grid.row_count(); ++row) {
+      const int64_t line = grid.line() + row - 1;  // from 0
       const auto columns =
           std::min<int64_t>(static_cast<int64_t>(document.Line(line).size()), AreaGrid::kColumns);
       for (int64_t begin = 0; begin < columns;) {

@@ -10,8 +10,29 @@
 #include "area/area_grid.h"
 #include "area/glyph_table.h"
 #include "city/city_record.h"
+#include "runtime/map_source.h"
+#include "text/command_words.h"
 
 namespace vell {
+
+// A grid block of a map source as the reading converted it: where its lines stand and the
+// cells they gave.
+struct GridBlock {
+  AreaKind kind;
+  int number;                    // 1 to 3 for a sub-area, 0 for the main area
+  SourceLine header;             // its "DEFSUBMAP n" or "DEFMAP" line
+  std::vector<SourceLine> rows;  // its grid lines, row 1 first; 100 unless the source ended first
+  // The cells each row gives, as the conversion made them: 100 a row, row 1 first.
+  std::vector<MapCell> cells = {};
+
+  int64_t line() const { return header.number; }
+  int row_count() const { return static_cast<int>(rows.size()); }
+  bool complete() const { return rows.size() == AreaGrid::kRows; }
+  MapCell CellAt(int row, int column) const {
+    return cells[static_cast<size_t>(row - 1) * AreaGrid::kColumns +
+                 static_cast<size_t>(column - 1)];
+  }
+};
 
 // What a reading of a map source found where: its blocks and the lines they span, what
 // each item line stores, and where each city and entrance is placed. The language server
@@ -36,19 +57,6 @@ struct LevelOutline {
     int64_t bank_line = 0;
     int64_t bar_line = 0;
     std::string bar_name = {};  // as stored
-  };
-  struct Grid {
-    AreaKind kind;
-    int number;      // 1 to 3, 0 for the main area
-    int64_t line;    // "DEFSUBMAP n" or "DEFMAP"; its rows are the lines after it
-    int64_t length;  // of that line
-    int rows = 0;    // the rows read
-    // The cells each row read gives, as the conversion made them: 100 a row, row 1 first.
-    std::vector<MapCell> cells = {};
-    MapCell CellAt(int row, int column) const {
-      return cells[static_cast<size_t>(row - 1) * AreaGrid::kColumns +
-                   static_cast<size_t>(column - 1)];
-    }
   };
   // A city or an entrance cell on a grid.
   struct Placement {
@@ -81,7 +89,7 @@ struct LevelOutline {
   enum class WordRole : uint8_t { kKeyword, kNumber, kName };
   // Where a keyword stands: between the blocks, as a command of a city block, or in a
   // store block (ITEM, ENDITEM).
-  enum class KeywordPlace : uint8_t { kTopLevel, kCity, kStore };
+  using KeywordPlace = CommandPlace;
   struct Word {
     int64_t line;
     int64_t begin;  // bytes of the line, `end` excluded
@@ -92,7 +100,7 @@ struct LevelOutline {
   };
 
   std::vector<City> cities;  // in the order of their blocks
-  std::vector<Grid> grids;
+  std::vector<GridBlock> grids;
   std::vector<Placement> placements;
   std::vector<Item> items;
   std::vector<Word> words;  // in the order the reading met them

@@ -6,7 +6,9 @@
 #include "area/main_area.h"
 #include "area/sub_area.h"
 #include "city/city_block.h"
+#include "runtime/null_renderer.h"
 #include "runtime/stop.h"
+#include "text/command_words.h"
 #include "text/text.h"
 
 namespace vell {
@@ -35,6 +37,16 @@ int OpenBlock(const Reading& reading, BlockKind kind, const SourceLine& where,
   reading.observer.BlockOpened(kind, number, where, line, word);
   return number;
 }
+
+// The sinks of a reading that keeps no record.
+class KeepNothing : public CitySink, public AreaSink {
+ public:
+  void StoreCity(const CityRecord&, uint8_t, Console&) override {}
+  std::string CityFileName() const override { return {}; }
+  void StoreSubArea(const AreaGrid&, int16_t, Console&) override {}
+  bool StoreMainArea(const AreaGrid&) override { return true; }
+  std::string MainAreaFileName() const override { return {}; }
+};
 
 // Shown before every grid block; the first clear removes the progress line that the
 // previous conversion left on the screen.
@@ -78,8 +90,8 @@ bool DispatchCommand(const Reading& reading, ReadingState& state, const std::str
   if (command == "DEFCITY") {
     const int number =
         OpenBlock(reading, BlockKind::kCity, where, line, 0, 9, "\xFE Invalid City # (0-9)");
-    CompileCityBlock(source, console, reading.base_name, static_cast<uint8_t>(number),
-                     *state.city_record, reading.cities, observer);
+    CompileCityBlock(source, console, static_cast<uint8_t>(number), *state.city_record,
+                     reading.cities, observer);
   } else if (command == "DEFSUBMAP") {
     const int number =
         OpenBlock(reading, BlockKind::kSubArea, where, line, 1, 3, "\xFE Invalid SubArea # (1-3)");
@@ -89,7 +101,7 @@ bool DispatchCommand(const Reading& reading, ReadingState& state, const std::str
   } else if (command == "DEFMAP") {
     observer.BlockOpened(BlockKind::kMainArea, 0, where, line, word);
     AreaHeader(console, "\xFE Defining Main-Area");
-    ConvertMainArea(source, console, reading.base_name, *state.main_grid, reading.areas, observer);
+    ConvertMainArea(source, console, *state.main_grid, reading.areas, observer);
     observer.MainAreaStored();
     end = ReadingEnd::kMainArea;
     return true;
@@ -107,8 +119,7 @@ bool DispatchCommand(const Reading& reading, ReadingState& state, const std::str
 }  // namespace
 
 bool IsTopLevelCommand(std::string_view command) {
-  return command == "DEFCITY" || command == "DEFSUBMAP" || command == "DEFMAP" ||
-         command == "ENDDEF" || command == "HALT";
+  return IsCommandAt(command, CommandPlace::kTopLevel);
 }
 
 ReadingState ReserveReadingState() {
@@ -121,6 +132,14 @@ ReadingState ReserveReadingState() {
   } catch (const std::bad_alloc&) {
     throw FatalError{kIoOutOfMemory, kReserveSite};
   }
+}
+
+ReadingEnd ReadQuietly(MapSource& source, ReadingObserver& observer) {
+  ReadingState state = ReserveReadingState();
+  NullRenderer nowhere;
+  Console console(80, 25, nowhere);
+  KeepNothing nothing;
+  return ReadMapSource({source, console, nothing, nothing, observer, /*recover=*/true}, state);
 }
 
 ReadingEnd ReadMapSource(const Reading& reading, ReadingState& state) {

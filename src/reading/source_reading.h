@@ -8,7 +8,6 @@
 #include "city/city_record.h"
 #include "city/city_sink.h"
 #include "reading/reading_observer.h"
-#include "runtime/base_name.h"
 #include "runtime/console.h"
 #include "runtime/map_source.h"
 
@@ -31,7 +30,6 @@ ReadingState ReserveReadingState();
 struct Reading {
   MapSource& source;
   Console& console;
-  const BaseName& base_name;
   CitySink& cities;
   AreaSink& areas;
   ReadingObserver& observer;
@@ -50,6 +48,10 @@ enum class ReadingEnd { kHalt, kMainArea, kEndOfSource };
 // the end of the source after an error. Fatal errors (a failed read) and Ctrl-C always
 // propagate.
 ReadingEnd ReadMapSource(const Reading& reading, ReadingState& state);
+
+// Reads the open map source as a check reads it: the records go nowhere, the console
+// shows nothing, and the reading goes on after every stop. `observer` hears everything.
+ReadingEnd ReadQuietly(MapSource& source, ReadingObserver& observer);
 
 // The words that are commands at the top level of a map source.
 bool IsTopLevelCommand(std::string_view command);

@@ -4,9 +4,9 @@
 #include <system_error>
 #include <vector>
 
+#include "runtime/whole_file.h"
 #include "tiled/block_tiles.h"
 #include "tiled/commands.h"
-#include "runtime/whole_file.h"
 #include "tiled/level_source.h"
 #include "tiled/map_names.h"
 #include "tiled/tile_set.h"
@@ -74,8 +74,7 @@ int ExportAreas(const std::string& level, const TiledOptions& options, std::ostr
 
   for (size_t i = 0; i < areas.size(); ++i) {
     const AreaBlock& area = areas[i];
-    const std::string tmx =
-        TmxOfTiles(TilesOfBlock(source.bytes, *area.block), AreaTitle(area.area));
+    const std::string tmx = TmxOfTiles(TilesOfBlock(*area.block), AreaTitle(area.area));
     if (!ReplaceWholeFile(maps[i], tmx, error)) return Fail(errors, error);
     out << "Wrote " << maps[i] << ": " << AreaTitle(area.area) << ", lines "
         << area.block->rows.front().number << " to " << area.block->rows.back().number << " of "

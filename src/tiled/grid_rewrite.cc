@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tiled/block_tiles.h"
+#include "area/glyph_table.h"
 
 namespace vell {
 
@@ -15,7 +15,7 @@ std::vector<RowChange> ChangedRows(std::string_view source, const GridBlock& blo
     for (int column = 1; column <= AreaGrid::kColumns && !changed; ++column) {
       const MapCell wanted =
           LookUpGlyph(static_cast<unsigned char>(tiles.at(row, column)), block.kind).cell;
-      changed = CellOfColumn(source, line, column, block.kind) != wanted;
+      changed = block.CellAt(row, column) != wanted;
     }
     if (!changed) continue;
 
@@ -25,8 +25,7 @@ std::vector<RowChange> ChangedRows(std::string_view source, const GridBlock& blo
     for (int column = 1; column <= AreaGrid::kColumns; ++column) {
       const char glyph = tiles.at(row, column);
       const MapCell wanted = LookUpGlyph(static_cast<unsigned char>(glyph), block.kind).cell;
-      const bool keep =
-          column <= line.length && CellOfColumn(source, line, column, block.kind) == wanted;
+      const bool keep = column <= line.length && block.CellAt(row, column) == wanted;
       change.new_line += keep ? old_line[static_cast<size_t>(column - 1)] : glyph;
     }
     if (old_line.size() > static_cast<size_t>(AreaGrid::kColumns))

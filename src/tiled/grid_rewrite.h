@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "reading/grid_blocks.h"
+#include "reading/level_outline.h"
 #include "tiled/tile_grid.h"
 
 namespace vell {

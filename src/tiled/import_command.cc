@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "runtime/cp437.h"
+#include "runtime/whole_file.h"
 #include "tiled/area_tiles.h"
 #include "tiled/commands.h"
-#include "runtime/whole_file.h"
 #include "tiled/grid_rewrite.h"
 #include "tiled/level_source.h"
 #include "tiled/map_names.h"

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "reading/outline_keeper.h"
 #include "runtime/map_source.h"
-#include "text/level_name.h"
 #include "runtime/whole_file.h"
+#include "text/level_name.h"
 #include "tiled/map_names.h"
 
 namespace vell {
@@ -22,7 +23,7 @@ bool ReadLevelSource(const std::string& level, LevelSource& source, std::string&
   }
   source.file = shown;
   if (!ReadWholeFile(source.file, SIZE_MAX, source.bytes, error)) return false;
-  source.blocks = FindGridBlocks(source.bytes);
+  source.blocks = ReadOutline(source.bytes).grids;
   return true;
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "reading/grid_blocks.h"
+#include "reading/level_outline.h"
 #include "runtime/base_name.h"
 
 namespace vell {

@@ -1,11 +1,9 @@
 #include "tiled/tileset_image.h"
 
-#include <png.h>
-
 #include <algorithm>
-#include <vector>
 
 #include "area/cell_kind.h"
+#include "runtime/png_picture.h"
 #include "tiled/tile_font.h"
 #include "tiled/tile_set.h"
 
@@ -18,29 +16,72 @@ constexpr int kGlyphScale = 3;  // each font pixel is a square of 3 by 3
 constexpr int kGlyphLeft = (kTilePixels - kFontColumns * kGlyphScale) / 2;
 constexpr int kGlyphTop = (kTilePixels - kFontRows * kGlyphScale) / 2;
 
-void AppendToString(png_structp png, png_bytep data, png_size_t length) {
-  static_cast<std::string*>(png_get_io_ptr(png))
-      ->append(reinterpret_cast<const char*>(data), length);
+// The three colours of a tile: the fill, its darker edge, and the glyph's ink.
+struct TileShades {
+  Rgb fill;
+  Rgb edge;
+  Rgb ink;
+};
+
+TileShades ShadesOf(char glyph) {
+  const MapCell cell = MeaningOfTile(glyph).cell;
+  const KindInfo* kind = KindOfCell(cell);
+  TileShades shades{kind ? kind->picture_color : Rgb{128, 128, 128}, {}, {}};
+  for (size_t i = 0; i < 3; ++i) shades.edge[i] = static_cast<uint8_t>(shades.fill[i] * 3 / 5);
+  // The glyph in black or white, whichever stands out, softened toward the fill so that a
+  // map seen from afar shows its areas rather than its letters.
+  const int brightness =
+      (299 * shades.fill[0] + 587 * shades.fill[1] + 114 * shades.fill[2]) / 1000;
+  const int target = brightness > 150 ? 20 : 255;
+  for (size_t i = 0; i < 3; ++i)
+    shades.ink[i] = static_cast<uint8_t>(shades.fill[i] + (target - shades.fill[i]) * 7 / 10);
+  return shades;
 }
 
-void NoFlush(png_structp) {}
+// The place of the tileset's last row that no tile takes.
+constexpr Rgb kNoTile = {0, 0, 0};
+
+// The tiles in id order, kTilesetColumns to a row.
+class TilesetPicture : public RowPicture {
+ public:
+  int width() const override { return kTilesetColumns * kTilePixels; }
+  int height() const override { return kTilesetRows * kTilePixels; }
+  void DrawRow(int y, uint8_t* rgb) const override {
+    const int tile_row = y / kTilePixels;
+    for (int column = 0; column < kTilesetColumns; ++column) {
+      const int id = tile_row * kTilesetColumns + column;
+      uint8_t* at = rgb + static_cast<size_t>(column * kTilePixels * 3);
+      if (id >= kTileCount) {
+        FillRow(at, 0, kTilePixels, kNoTile);
+        continue;
+      }
+      if (id != drawn_id_) {
+        tile_ = DrawTile(kTileGlyphs[static_cast<size_t>(id)]);
+        drawn_id_ = id;
+      }
+      std::copy_n(&tile_[static_cast<size_t>(y % kTilePixels * kTilePixels * 3)], kTilePixels * 3,
+                  at);
+    }
+  }
+  std::vector<Rgb> Colors() const override {
+    std::vector<Rgb> colors = {kNoTile};
+    for (char glyph : kTileGlyphs) {
+      const TileShades shades = ShadesOf(glyph);
+      colors.insert(colors.end(), {shades.fill, shades.edge, shades.ink});
+    }
+    return colors;
+  }
+
+ private:
+  // The tile drawn last; a row of the picture crosses each tile of its row once.
+  mutable int drawn_id_ = -1;
+  mutable TilePixels tile_{};
+};
 
 }  // namespace
 
 TilePixels DrawTile(char glyph) {
-  const MapCell cell = MeaningOfTile(glyph).cell;
-  const KindInfo* kind = KindOfCell(cell);
-  const std::array<uint8_t, 3> fill =
-      kind ? kind->picture_color : std::array<uint8_t, 3>{128, 128, 128};
-  std::array<uint8_t, 3> edge{};
-  for (size_t i = 0; i < 3; ++i) edge[i] = static_cast<uint8_t>(fill[i] * 3 / 5);
-  // The glyph in black or white, whichever stands out, softened toward the fill so that a
-  // map seen from afar shows its areas rather than its letters.
-  const int brightness = (299 * fill[0] + 587 * fill[1] + 114 * fill[2]) / 1000;
-  const int target = brightness > 150 ? 20 : 255;
-  std::array<uint8_t, 3> ink{};
-  for (size_t i = 0; i < 3; ++i)
-    ink[i] = static_cast<uint8_t>(fill[i] + (target - fill[i]) * 7 / 10);
+  const auto [fill, edge, ink] = ShadesOf(glyph);
 
   const FontGlyph* picture = FontGlyphOf(glyph);
   TilePixels pixels{};
@@ -61,36 +102,6 @@ TilePixels DrawTile(char glyph) {
   return pixels;
 }
 
-std::string TilesetPng() {
-  constexpr int kWidth = kTilesetColumns * kTilePixels;
-  constexpr int kHeight = kTilesetRows * kTilePixels;
-  std::vector<png_byte> image(static_cast<size_t>(kWidth) * kHeight * 3, 0);
-  for (int id = 0; id < kTileCount; ++id) {
-    const TilePixels tile = DrawTile(kTileGlyphs[static_cast<size_t>(id)]);
-    const int left = id % kTilesetColumns * kTilePixels;
-    const int top = id / kTilesetColumns * kTilePixels;
-    for (int y = 0; y < kTilePixels; ++y) {
-      std::copy_n(&tile[static_cast<size_t>(y * kTilePixels * 3)], kTilePixels * 3,
-                  &image[static_cast<size_t>(((top + y) * kWidth + left) * 3)]);
-    }
-  }
-
-  // Everything with a destructor comes before the setjmp that libpng's errors return to.
-  std::string png_bytes;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, info ? &info : nullptr);
-    return {};
-  }
-  png_set_write_fn(png, &png_bytes, AppendToString, NoFlush);
-  png_set_IHDR(png, info, kWidth, kHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < kHeight; ++y) png_write_row(png, &image[static_cast<size_t>(y * kWidth * 3)]);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return png_bytes;
-}
+std::string TilesetPng() { return EncodePng(TilesetPicture()); }
 
 }  // namespace vell

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "text/command_line.h"
 #include "text/text.h"
 #include "tiled/commands.h"
 #include "tiled/map_names.h"
@@ -32,11 +33,7 @@ constexpr const char* kUsage =
     "Exit status: 0 when done, 1 for a map source or Tiled map that cannot be used (the\n"
     "message says why, and the map source is not written), 2 for a wrong command line.\n";
 
-int UsageError(const std::string& message) {
-  std::fprintf(stderr, "velltiled: %s\nTry 'velltiled --help' for more information.\n",
-               message.c_str());
-  return vell::kExitUsage;
-}
+int UsageError(const std::string& message) { return vell::UsageError("velltiled", message); }
 
 }  // namespace
 
@@ -50,17 +47,10 @@ int main(int argc, char** argv) {
   opterr = 0;
   for (int option; (option = getopt_long(argc, argv, "a:fnhV", kOptions, nullptr)) != -1;) {
     switch (option) {
-      case 'a': {
-        const std::string text = vell::UpperCase(optarg);
-        if (text == "MAIN") {
-          options.area = 0;
-        } else if (text == "1" || text == "2" || text == "3") {
-          options.area = text[0] - '0';
-        } else {
-          return UsageError("--area wants main, 1, 2 or 3, not '" + std::string(optarg) + "'");
-        }
+      case 'a':
+        options.area = vell::ParseArea(optarg);
+        if (!options.area) return UsageError(vell::AreaWanted(optarg));
         break;
-      }
       case 'f':
         options.force = true;
         break;
@@ -74,7 +64,7 @@ int main(int argc, char** argv) {
         std::puts("velltiled 1.00");
         return vell::kExitDone;
       default:
-        if (optopt == 'a') return UsageError("--area wants main, 1, 2 or 3");
+        if (optopt == 'a') return UsageError(vell::AreaWanted(std::nullopt));
         return UsageError(optopt ? std::string("unknown option -") + static_cast<char>(optopt)
                                  : std::string("unknown option ") + argv[optind - 1]);
     }

@@ -4,9 +4,13 @@
 #include <cstdint>
 #include <string_view>
 
-#include "view/picture.h"
+#include "runtime/png_picture.h"
 
 namespace vell {
+
+// The pictures' own parts: the ground around and between the areas, and the labels on it.
+inline constexpr Rgb kLabelBackground = {32, 34, 40};
+inline constexpr Rgb kLabelText = {235, 235, 235};
 
 // A small font of 5 by 7 dots for the labels of the pictures: the letters (shown in upper
 // case), the digits, the blank and - . , : ( ) / # $ < ! @ _ ; any other byte is an empty

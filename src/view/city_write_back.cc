@@ -16,6 +16,7 @@ namespace {
 class KeepRecord : public CitySink {
  public:
   void StoreCity(const CityRecord& record, uint8_t, Console&) override { stored = record; }
+  std::string CityFileName() const override { return "LEV1.CTY"; }
   std::optional<CityRecord> stored;
 };
 
@@ -28,8 +29,8 @@ std::optional<CityRecord> Compile(const CityBlock& block, CityRecord& working) {
   KeepRecord sink;
   CityObserver no_one;
   try {
-    CompileCityBlock(source, screen.console(), BaseName("LEV1", "."),
-                     static_cast<uint8_t>(block.number), working, sink, no_one);
+    CompileCityBlock(source, screen.console(), static_cast<uint8_t>(block.number), working, sink,
+                     no_one);
   } catch (const Stop&) {
     return std::nullopt;
   } catch (const FatalError&) {

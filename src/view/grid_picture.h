@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "view/picture.h"
+#include "runtime/png_picture.h"
 
 namespace vell {
 

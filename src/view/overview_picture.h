@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "area/cell_kind.h"
+#include "runtime/png_picture.h"
 #include "view/area_picture.h"
 #include "view/grid_picture.h"
 #include "view/level.h"
-#include "view/picture.h"
 
 namespace vell {
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "area/area_names.h"
 #include "area/cell_kind.h"
 #include "area/glyph_table.h"
 
@@ -100,8 +101,7 @@ void ShowRulers(Console& console, bool above, ColumnRange columns) {
 }
 
 void ShowArea(Console& console, const Level::Area& area, AreaKind kind, ColumnRange shown) {
-  std::string heading =
-      area.number == 0 ? "\xFE Main-Area" : "\xFE Sub-Area " + std::to_string(area.number);
+  std::string heading = "\xFE " + AreaTitle(area.number);
   if (shown.count() != AreaGrid::kColumns) {
     heading += ", columns " + std::to_string(shown.first) + " to " + std::to_string(shown.last);
   }

@@ -15,6 +15,8 @@
 #include "runtime/log_renderer.h"
 #include "runtime/stop.h"
 #include "runtime/terminal_renderer.h"
+#include "text/command_line.h"
+#include "text/display_text.h"
 #include "text/level_name.h"
 #include "view/area_picture.h"
 #include "view/diff_view.h"
@@ -33,7 +35,6 @@ namespace {
 using vell::ViewOptions;
 
 constexpr int kExitBadFile = 1;
-constexpr int kExitUsage = 2;
 constexpr int kExitDiffTrouble = 2;
 constexpr int kExitInterrupted = 130;
 // Wider than a map row, so that piped output never cuts one.
@@ -68,14 +69,12 @@ constexpr const char* kUsage =
     "line, 130 after Ctrl-C. With --diff: 0 when the levels are the same, 1 when they\n"
     "differ, 2 for trouble.\n";
 
-int UsageError(const std::string& message) {
-  std::fprintf(stderr, "vellview: %s\nTry 'vellview --help' for more information.\n",
-               message.c_str());
-  return kExitUsage;
-}
+// Messages name files and show values from them: control bytes are shown as their glyphs,
+// never sent raw to the terminal.
+int UsageError(const std::string& message) { return vell::UsageError("vellview", message); }
 
 int Fail(const std::string& message, int exit_code = kExitBadFile) {
-  std::fprintf(stderr, "vellview: %s\n", message.c_str());
+  std::fprintf(stderr, "vellview: %s\n", vell::DisplayText(message).c_str());
   return exit_code;
 }
 

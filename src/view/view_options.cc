@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "text/command_line.h"
 #include "text/text.h"
 #include "view/area_picture.h"
 #include "view/level.h"
@@ -61,14 +62,8 @@ std::string Apply(const Option& option, const std::optional<std::string>& value,
     if (!number) return "--city wants a city number from 0 to 9, not '" + *value + "'";
     options.selection.city = *number;
   } else if (name == "--area") {
-    const std::string area = UpperCase(*value);
-    if (area == "MAIN") {
-      options.selection.area = 0;
-    } else if (area == "1" || area == "2" || area == "3") {
-      options.selection.area = area[0] - '0';
-    } else {
-      return "--area wants main, 1, 2 or 3, not '" + *value + "'";
-    }
+    options.selection.area = ParseArea(*value);
+    if (!options.selection.area) return AreaWanted(*value);
   } else if (name == "--scale") {
     options.scale = Number(*value, 1, kLargestScale);
     if (!options.scale) {

@@ -62,9 +62,10 @@ TEST(MainAreaTest, TheProgressLine) {
   struct KeepNothing : AreaSink {
     void StoreSubArea(const AreaGrid&, int16_t, Console&) override {}
     bool StoreMainArea(const AreaGrid&) override { return true; }
+    std::string MainAreaFileName() const override { return "LEV1.MOD"; }
   } nowhere;
   AreaObserver no_one;
-  ConvertMainArea(source, console, BaseName("LEV1", folder.path()), grid, nowhere, no_one);
+  ConvertMainArea(source, console, grid, nowhere, no_one);
   EXPECT_EQ(recorder.Text(), "\xFE Converting:     (X:100)  (Y:100)  MAIN-AREA \xFE Line: 101");
   EXPECT_EQ(recorder.cells()[54].attr, (Attr{kYellow, kBlue, false}));  // "1" of 101, column 55
   EXPECT_EQ(recorder.cells()[21].attr, (Attr{kLightMagenta, kBlue, false}));

@@ -27,7 +27,7 @@ using test::GridWith;
 std::string ReportOf(const std::string& source, bool json = false) {
   MapSource map_source;
   map_source.OpenText(source);
-  const CheckResult result = CheckMapSource(map_source, BaseName("LEV1", "."));
+  const CheckResult result = CheckMapSource(map_source);
   return json ? ProblemsAsJson("LEV1.MAP", result, {.json = true})
               : ProblemsAsText("LEV1.MAP", result, {});
 }
@@ -411,7 +411,7 @@ TEST(CheckReportTest, JsonHasEachProblemWithItsPlacesAndTheCounts) {
 TEST(CheckReportTest, WithWarningsAsErrorsEveryProblemIsAnError) {
   MapSource source;
   source.OpenText(kHalt);
-  const CheckResult result = CheckMapSource(source, BaseName("LEV1", "."));
+  const CheckResult result = CheckMapSource(source);
   EXPECT_EQ(ProblemsAsText("LEV1.MAP", result, {.warnings_are_errors = true}),
             "LEV1.MAP:1:1: error: HALT before any DEFMAP block: the main area is not written "
             "[no-main-area]\n1 error, 0 warnings\n");

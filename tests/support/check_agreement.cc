@@ -3,8 +3,8 @@
 #include <fstream>
 #include <vector>
 
-#include "driver/command_driver.h"
 #include "check/map_check.h"
+#include "driver/command_driver.h"
 #include "runtime/virtual_screen.h"
 #include "text/text.h"
 
@@ -47,7 +47,7 @@ std::string CheckDisagreement(const std::string& map_source, const std::filesyst
 
   MapSource source;
   source.OpenText(map_source);
-  const CheckResult result = CheckMapSource(source, BaseName("LEV1", folder));
+  const CheckResult result = CheckMapSource(source);
 
   if (exit_code == 1) {
     for (const Problem& problem : result.problems) {

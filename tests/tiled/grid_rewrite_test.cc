@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "reading/outline_keeper.h"
 #include "support/map_text.h"
 #include "tiled/block_tiles.h"
 
@@ -18,18 +19,17 @@ struct Painted {
   int column;
   char glyph;
 };
-TileGrid TilesWith(const std::string& source, const GridBlock& block,
-                   const std::vector<Painted>& cells) {
-  TileGrid tiles = TilesOfBlock(source, block);
+TileGrid TilesWith(const GridBlock& block, const std::vector<Painted>& cells) {
+  TileGrid tiles = TilesOfBlock(block);
   for (const Painted& cell : cells) tiles.at(cell.row, cell.column) = cell.glyph;
   return tiles;
 }
 
 std::string Rewritten(const std::string& source, const std::vector<Painted>& cells,
                       size_t block_index = 0) {
-  const std::vector<GridBlock> blocks = FindGridBlocks(source);
+  const std::vector<GridBlock> blocks = ReadOutline(source).grids;
   const GridBlock& block = blocks.at(block_index);
-  return ApplyRowChanges(source, ChangedRows(source, block, TilesWith(source, block, cells)));
+  return ApplyRowChanges(source, ChangedRows(source, block, TilesWith(block, cells)));
 }
 
 // 100 grid lines of `line`, ended by `ends` in turn.
@@ -45,10 +45,10 @@ TEST(GridRewriteTest, UnchangedTilesChangeNothing) {
   const std::string row = " 0wmdf#x\x01\xFE" + std::string(90, 'g');
   const std::string source = "DEFSUBMAP 1\r\n" + Lines(row, {"\r\n"}) + "DEFMAP\n" +
                              Lines("abc" + std::string(97, 'G') + "tail", {"\n"});
-  const std::vector<GridBlock> blocks = FindGridBlocks(source);
+  const std::vector<GridBlock> blocks = ReadOutline(source).grids;
   ASSERT_EQ(blocks.size(), 2u);
   for (const GridBlock& block : blocks)
-    EXPECT_TRUE(ChangedRows(source, block, TilesOfBlock(source, block)).empty());
+    EXPECT_TRUE(ChangedRows(source, block, TilesOfBlock(block)).empty());
 }
 
 TEST(GridRewriteTest, AChangedRowKeepsItsLineEndAndEveryOtherByte) {
@@ -106,9 +106,9 @@ TEST(GridRewriteTest, OnlyTheBlockGivenChanges) {
 
 TEST(GridRewriteTest, TheReportedRows) {
   const std::string source = "DEFMAP\n" + test::Grid();
-  const GridBlock block = FindGridBlocks(source).at(0);
+  const GridBlock block = ReadOutline(source).grids.at(0);
   const std::vector<RowChange> changes =
-      ChangedRows(source, block, TilesWith(source, block, {{7, 1, 'W'}, {7, 2, 'W'}, {9, 3, 'A'}}));
+      ChangedRows(source, block, TilesWith(block, {{7, 1, 'W'}, {7, 2, 'W'}, {9, 3, 'A'}}));
   ASSERT_EQ(changes.size(), 2u);
   EXPECT_EQ(changes[0].row, 7);
   EXPECT_EQ(changes[0].line.number, 8);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "reading/outline_keeper.h"
 #include "support/expected_glyphs.h"
 #include "support/map_text.h"
 #include "tiled/block_tiles.h"
@@ -31,9 +32,9 @@ std::string EveryByteGrid() {
 TEST(TmxWriterTest, EachCellShowsTheTileThatGivesItsCell) {
   for (bool main_area : {false, true}) {
     const std::string source = (main_area ? "DEFMAP\r\n" : "DEFSUBMAP 1\r\n") + EveryByteGrid();
-    const std::vector<GridBlock> blocks = FindGridBlocks(source);
+    const std::vector<GridBlock> blocks = ReadOutline(source).grids;
     ASSERT_EQ(blocks.size(), 1u);
-    const TileGrid tiles = TilesOfBlock(source, blocks[0]);
+    const TileGrid tiles = TilesOfBlock(blocks[0]);
     for (int byte = 0; byte < 256; ++byte) {
       if (byte == '\r' || byte == '\n' || byte == 0x1A) continue;
       const char tile = tiles.at(byte / 100 + 1, byte % 100 + 1);
@@ -50,7 +51,7 @@ TEST(TmxWriterTest, EachCellShowsTheTileThatGivesItsCell) {
 
 TEST(TmxWriterTest, ColumnsPastAShortLineShowGrass) {
   const std::string source = "DEFMAP\n" + test::Grid({"WW"}, 'M');
-  const TileGrid tiles = TilesOfBlock(source, FindGridBlocks(source).at(0));
+  const TileGrid tiles = TilesOfBlock(ReadOutline(source).grids.at(0));
   EXPECT_EQ(tiles.at(1, 2), 'W');
   EXPECT_EQ(tiles.at(1, 3), 'G');
   EXPECT_EQ(tiles.at(2, 3), 'M');

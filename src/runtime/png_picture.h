@@ -1,5 +1,5 @@
-#ifndef VELL_VIEW_PICTURE_H_
-#define VELL_VIEW_PICTURE_H_
+#ifndef VELL_RUNTIME_PNG_PICTURE_H_
+#define VELL_RUNTIME_PNG_PICTURE_H_
 
 #include <array>
 #include <cstdint>
@@ -10,10 +10,6 @@ namespace vell {
 
 // Red, green, blue.
 using Rgb = std::array<uint8_t, 3>;
-
-// The pictures' own parts: the ground around and between the areas, and the text on it.
-inline constexpr Rgb kLabelBackground = {32, 34, 40};
-inline constexpr Rgb kLabelText = {235, 235, 235};
 
 // A picture that draws itself a row at a time, so that no picture of a level, however
 // large its scale, needs all its pixels in memory at once.
@@ -34,7 +30,8 @@ class RowPicture {
 // `picture` as the bytes of an indexed-colour PNG file, whose palette is the picture's
 // Colors() in their order, in the fewest bits a pixel that hold them (1, 2, 4 or 8), each
 // row stored unfiltered. The empty text when libpng fails, when the picture has more than
-// 256 colours, or when it draws a pixel in a colour it did not name.
+// 256 colours, or when it draws a pixel in a colour it did not name. The one PNG writer of
+// vellview's pictures and velltiled's tilesets.
 std::string EncodePng(const RowPicture& picture);
 
 // Sets pixels `from` to `to` (not included) of a row to `color`.
@@ -51,4 +48,4 @@ void AddColors(std::vector<Rgb>& colors, const std::vector<Rgb>& more);
 
 }  // namespace vell
 
-#endif  // VELL_VIEW_PICTURE_H_
+#endif  // VELL_RUNTIME_PNG_PICTURE_H_

@@ -1,5 +1,3 @@
-#include "view/picture.h"
-
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -8,11 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "runtime/png_picture.h"
 #include "view/area_picture.h"
 #include "view/decoded_png.h"
 #include "view/grid_picture.h"
 #include "view/overview_picture.h"
 #include "view/view_level.h"
+
+// The pictures of vellview as PNG files: their palettes, and the rows they let the writer
+// leave undrawn.
 
 namespace vell {
 namespace {
@@ -40,34 +42,7 @@ std::string Inflated(const std::string& data, size_t size) {
   return out;
 }
 
-// Stripes of `colors`, one a column, in `drawn` (by default the colours named).
-class Stripes : public RowPicture {
- public:
-  Stripes(std::vector<Rgb> colors, std::vector<Rgb> drawn = {})
-      : colors_(std::move(colors)), drawn_(drawn.empty() ? colors_ : std::move(drawn)) {}
-  int width() const override { return static_cast<int>(drawn_.size()) * 3; }
-  int height() const override { return 2; }
-  void DrawRow(int, uint8_t* rgb) const override {
-    for (int x = 0; x < width(); ++x) std::memcpy(rgb + 3 * x, drawn_[x / 3].data(), 3);
-  }
-  std::vector<Rgb> Colors() const override { return colors_; }
-
- private:
-  std::vector<Rgb> colors_;
-  std::vector<Rgb> drawn_;
-};
-
-// `count` different colours.
-std::vector<Rgb> Grey(int count) {
-  std::vector<Rgb> colors;
-  for (int i = 0; i < count; ++i) {
-    const auto level = static_cast<uint8_t>(i % 256);
-    colors.push_back({level, static_cast<uint8_t>(i / 256), static_cast<uint8_t>(255 - level)});
-  }
-  return colors;
-}
-
-TEST(PictureTest, AnAreaIsIndexedColourWithItsKindsAsPaletteAndNoFilter) {
+TEST(PicturePngTest, AnAreaIsIndexedColourWithItsKindsAsPaletteAndNoFilter) {
   test::ScratchFolder folder;
   const Level level = test::CompiledExample(folder);
   const std::string png = EncodePng(AreaPicture(level.main_area->grid, 4));
@@ -98,7 +73,7 @@ TEST(PictureTest, AnAreaIsIndexedColourWithItsKindsAsPaletteAndNoFilter) {
 
 // The rows the encoder does not draw, because a picture says they are the same as the
 // row above, are: every picture decodes to what drawing each of its rows gives.
-TEST(PictureTest, EveryRowIsAsDrawnThoughRepeatedRowsAreNotDrawnAgain) {
+TEST(PicturePngTest, EveryRowIsAsDrawnThoughRepeatedRowsAreNotDrawnAgain) {
   test::ScratchFolder folder;
   const Level level = test::CompiledExample(folder);
   ChangedCells changed;
@@ -125,30 +100,6 @@ TEST(PictureTest, EveryRowIsAsDrawnThoughRepeatedRowsAreNotDrawnAgain) {
     }
   }
   EXPECT_GT(repeated, 1000);
-}
-
-TEST(PictureTest, FewColoursTakeFewerBits) {
-  for (const auto& [count, bits] : std::vector<std::pair<int, int>>{
-           {1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 4}, {16, 4}, {17, 8}, {256, 8}}) {
-    const std::vector<Rgb> colors = Grey(count);
-    const std::string png = EncodePng(Stripes(colors));
-    EXPECT_EQ(Chunks(png)["IHDR"][8], bits) << count;
-    const test::DecodedPng decoded = test::DecodePng(png);
-    ASSERT_EQ(decoded.width, 3 * count) << count;
-    for (int x = 0; x < decoded.width; ++x) {
-      const Rgb& color = colors[static_cast<size_t>(x / 3)];
-      EXPECT_EQ(decoded.At(x, 1), (test::Color{color[0], color[1], color[2]})) << count;
-    }
-  }
-  // A colour named twice is one palette entry.
-  std::vector<Rgb> twice = Grey(2);
-  twice.push_back(twice[0]);
-  EXPECT_EQ(Chunks(EncodePng(Stripes(twice)))["PLTE"].size(), 6u);
-}
-
-TEST(PictureTest, AColourNotNamedOrTooManyColoursEncodeNothing) {
-  EXPECT_EQ(EncodePng(Stripes(Grey(2), {Rgb{0, 0, 255}, Rgb{9, 9, 9}})), "");
-  EXPECT_EQ(EncodePng(Stripes(Grey(257))), "");
 }
 
 }  // namespace
