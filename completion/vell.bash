@@ -72,12 +72,24 @@ _vellmake() {
   case $_vell_option in
     --color=) _vell_words "$_vell_cur" "auto always never"; return 0 ;;
     --format=) _vell_words "$_vell_cur" "text json"; return 0 ;;
+    -j | --jobs | --jobs=) return 0 ;;
   esac
   if [[ $_vell_cur == -* ]]; then
-    _vell_words "$_vell_cur" "-c --check --format= --werror --list --lsp --color= -h --help
-      -V --version --"
+    _vell_words "$_vell_cur" "-c --check --format= --werror --list --all -j --jobs= -w --watch
+      --lsp --color= -h --help -V --version --"
     return 0
   fi
+  # --all takes a folder; the other modes levels, and the check map sources by name too.
+  local word
+  for word in "${COMP_WORDS[@]}"; do
+    if [[ $word == --all ]]; then
+      local folder
+      while IFS= read -r folder; do COMPREPLY+=("$folder/"); done \
+        < <(compgen -d -- "$_vell_cur")
+      compopt -o nospace 2>/dev/null
+      return 0
+    fi
+  done
   _vell_names "$_vell_cur" MAP
 }
 

@@ -1,6 +1,8 @@
 #include "check/check_command.h"
 
+#include <algorithm>
 #include <system_error>
+#include <vector>
 
 #include "check/map_check.h"
 #include "runtime/stop.h"
@@ -10,45 +12,103 @@
 namespace vell {
 namespace {
 
-int CannotRead(std::FILE* err, const std::string& file, const std::string& reason, int code) {
+void SayCannotRead(std::FILE* err, const std::string& file, const std::string& reason) {
   std::fprintf(err, "vellmake: %s: %s\n", DisplayText(file).c_str(), reason.c_str());
-  return code;
 }
 
 bool WriteAll(std::FILE* out, const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0;
 }
 
+// Opens and checks the map source that `level` names into `report`. Returns 0, the
+// runtime error number when it cannot be read (`report.reason` says why), or 255 after
+// Ctrl-C.
+int CheckOne(const std::string& level, const std::filesystem::path& work_folder,
+             FileReport& report) {
+  MapSource source;
+  IoCode code;
+  std::filesystem::path path;
+  if (IsMapSourcePath(level)) {
+    report.file = level;
+    path = work_folder / level;
+    code = source.Open(path.string());
+  } else {
+    const BaseName base_name = BaseNameFromArgument(level, work_folder);
+    report.file = base_name.Text(".MAP");
+    path = base_name.Path(".MAP");
+    code = OpenMapSource(source, base_name, &report.file);
+  }
+  if (code != kIoOk) {
+    report.reason = IoCodeReason(code);
+    return code;
+  }
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored)) {
+    report.reason = "is a folder";
+    return kIoAccessDenied;
+  }
+  try {
+    report.result = CheckMapSource(source);
+  } catch (const FatalError& error) {
+    report.reason = IoCodeReason(error.code);
+    return error.code;
+  } catch (const BreakStop&) {
+    return kExitBreak;
+  }
+  return kExitOk;
+}
+
+int ExitCodeOf(const CheckResult& result, const ReportStyle& style) {
+  const bool failed = result.errors > 0 || (style.warnings_are_errors && result.warnings > 0);
+  return failed ? kExitError : kExitOk;
+}
+
+int CannotWrite(std::FILE* err) {
+  std::fprintf(err, "vellmake: cannot write to standard output\n");
+  return kIoWriteError;
+}
+
 }  // namespace
 
 int RunCheckCommand(const std::string& level, const ReportStyle& style,
                     const std::filesystem::path& work_folder, std::FILE* out, std::FILE* err) {
-  const BaseName base_name = BaseNameFromArgument(level, work_folder);
-  MapSource source;
-  std::string file = base_name.Text(".MAP");
-  if (const IoCode code = OpenMapSource(source, base_name, &file); code != kIoOk) {
-    return CannotRead(err, file, IoCodeReason(code), code);
+  FileReport report;
+  if (const int code = CheckOne(level, work_folder, report); code != kExitOk) {
+    if (!report.reason.empty()) SayCannotRead(err, report.file, report.reason);
+    return code;
   }
-  std::error_code ignored;
-  if (std::filesystem::is_directory(base_name.Path(".MAP"), ignored)) {
-    return CannotRead(err, file, "is a folder", kIoAccessDenied);
+  const std::string text = style.json ? ProblemsAsJson(report.file, report.result, style)
+                                      : ProblemsAsText(report.file, report.result, style);
+  if (!WriteAll(out, text)) return CannotWrite(err);
+  return ExitCodeOf(report.result, style);
+}
+
+int RunCheckCommands(std::span<const std::string> levels, const ReportStyle& style,
+                     const std::filesystem::path& work_folder, std::FILE* out, std::FILE* err) {
+  if (levels.size() == 1) return RunCheckCommand(levels[0], style, work_folder, out, err);
+  std::vector<FileReport> reports;
+  int worst = kExitOk;
+  for (const std::string& level : levels) {
+    FileReport& report = reports.emplace_back();
+    int code = CheckOne(level, work_folder, report);
+    if (code == kExitBreak) return kExitBreak;
+    if (code == kExitOk) {
+      code = ExitCodeOf(report.result, style);
+      // The text report of each map source as soon as it is known; it is kept only for
+      // the counts of the total.
+      if (!style.json) {
+        if (!WriteAll(out, ProblemsAsText(report.file, report.result, style)))
+          return CannotWrite(err);
+        report.result.problems.clear();
+      }
+    } else {
+      SayCannotRead(err, report.file, report.reason);
+    }
+    worst = std::max(worst, code);
   }
-  CheckResult result;
-  try {
-    result = CheckMapSource(source);
-  } catch (const FatalError& error) {
-    return CannotRead(err, file, IoCodeReason(error.code), error.code);
-  } catch (const BreakStop&) {
-    return kExitBreak;
-  }
-  const std::string report =
-      style.json ? ProblemsAsJson(file, result, style) : ProblemsAsText(file, result, style);
-  if (!WriteAll(out, report)) {
-    std::fprintf(err, "vellmake: cannot write to standard output\n");
-    return kIoWriteError;
-  }
-  const bool failed = result.errors > 0 || (style.warnings_are_errors && result.warnings > 0);
-  return failed ? kExitError : kExitOk;
+  const std::string end = style.json ? ReportsAsJson(reports, style) : TotalLine(reports, style);
+  if (!WriteAll(out, end)) return CannotWrite(err);
+  return worst;
 }
 
 }  // namespace vell

@@ -19,7 +19,15 @@ struct VellmakeOptions {
   bool json = false;                // --format=json
   bool werror = false;              // --werror
   ColorChoice color = ColorChoice::kAuto;
+  // --all: every map source of `levels[0]` (the folder; "." when none is given), with
+  // `jobs` compiles at a time (0: one a core).
+  bool all = false;
+  int jobs = 0;
+  bool watch = false;  // --watch: again at each save of the map sources, until Ctrl-C
 };
+
+// The most compiles --all runs at a time.
+inline constexpr int kMostJobs = 1024;
 
 // The options of `arguments` (those after the program name), or the message of a wrong
 // command line: an argument that begins with "-" and is no option (before "--"), an option

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,12 +42,13 @@ constexpr int kExitInterrupted = 130;
 constexpr int kPipeWidth = 120;
 
 constexpr const char* kUsage =
-    "Usage: vellview [OPTION]... LEVEL\n"
-    "  or:  vellview [OPTION]... FILE\n"
+    "Usage: vellview [OPTION]... LEVEL...\n"
+    "  or:  vellview [OPTION]... FILE...\n"
     "  or:  vellview --diff [OPTION]... OLD NEW\n"
     "Shows what the compiled level LEVEL holds: LEVEL.CTY, LEVEL.SUB and LEVEL.MOD,\n"
     "named as vellmake names them (vellview lev1 reads LEV1.CTY ...). A FILE ending in\n"
-    ".CTY, .SUB or .MOD is shown alone, as plain lines for git diff.\n"
+    ".CTY, .SUB or .MOD is shown alone, as plain lines for git diff; a LEVEL may also be\n"
+    "named by its map source, LEVEL.MAP.\n"
     "\n"
     "  -j, --json          the level as one JSON document\n"
     "  -m, --map           the level written back as a map source\n"
@@ -67,7 +69,7 @@ constexpr const char* kUsage =
     "Exit status: 0 when shown, 1 for a level file that vellmake could not have written,\n"
     "a part that is not there or a record --map cannot write back, 2 for a wrong command\n"
     "line, 130 after Ctrl-C. With --diff: 0 when the levels are the same, 1 when they\n"
-    "differ, 2 for trouble.\n";
+    "differ, 2 for trouble. Of several levels, the highest of theirs.\n";
 
 // Messages name files and show values from them: control bytes are shown as their glyphs,
 // never sent raw to the terminal.
@@ -134,14 +136,16 @@ int ShowAsText(const vell::Level& level, const ViewOptions& options) {
 }
 
 // Reads the level or file that `operand` names: a name ending in .CTY, .SUB or .MOD is
-// that one file, anything else a base name. Returns the problem, if any.
+// that one file, one ending in .MAP the level of that map source, anything else a base
+// name. Returns the problem, if any.
 std::string Read(const std::string& operand, vell::Level& level, bool& one_file) {
   if (const auto file = vell::LevelFileOfName(operand)) {
     one_file = true;
     return vell::ReadLevelFile(operand, operand, *file, level);
   }
   one_file = false;
-  const vell::BaseName base_name = vell::BaseNameFromArgument(operand, ".");
+  const vell::BaseName base_name =
+      vell::BaseNameFromArgument(vell::LevelOfMapSourcePath(operand), ".");
   std::string problem = vell::ReadLevel(base_name, level);
   if (problem.empty() && !level.has_city_file && !level.has_sub_area_file && !level.main_area) {
     problem = "no level files: " + base_name.Text(".CTY") + ", " + base_name.Text(".SUB") +
@@ -240,6 +244,18 @@ int Run(const ViewOptions& options) {
   return 0;
 }
 
+// Each level in turn, as if alone; the exit code is the highest of theirs.
+int RunEach(const ViewOptions& options) {
+  if (options.diff || options.operands.size() == 1) return Run(options);
+  int worst = 0;
+  for (const std::string& operand : options.operands) {
+    ViewOptions one = options;
+    one.operands = {operand};
+    worst = std::max(worst, Run(one));
+  }
+  return worst;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -251,7 +267,7 @@ int main(int argc, char** argv) {
   if (options.help) return Output(kUsage);
   if (options.version) return Output("vellview 1.00\n");
   try {
-    return Run(options);
+    return RunEach(options);
   } catch (const vell::BreakStop&) {
     return kExitInterrupted;
   } catch (const std::bad_alloc&) {

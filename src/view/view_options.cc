@@ -1,5 +1,6 @@
 #include "view/view_options.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "text/command_line.h"
@@ -148,14 +149,19 @@ std::string ParseViewOptions(const std::vector<std::string>& arguments, ViewOpti
   if (options.diff) {
     if (options.output == ViewOptions::Output::kMap) return "--diff and --map exclude each other";
     if (options.operands.size() != 2) return "--diff compares two levels: OLD NEW";
-  } else if (options.operands.size() != 1) {
-    return options.operands.empty() ? "which level?" : "one level at a time";
+  } else if (options.operands.empty()) {
+    return "which level?";
+  } else if (options.operands.size() > 1 && options.output != ViewOptions::Output::kText) {
+    return options.output == ViewOptions::Output::kJson ? "--json shows one level at a time"
+                                                        : "--map writes one level at a time";
   }
   if (options.scale && !options.png_folder) return "--scale goes with --png";
   if (options.grid && !options.png_folder) return "--grid goes with --png";
-  if (options.columns &&
-      (options.diff || options.png_folder || options.output != ViewOptions::Output::kText ||
-       LevelFileOfName(options.operands[0]))) {
+  const bool files =
+      std::any_of(options.operands.begin(), options.operands.end(),
+                  [](const std::string& operand) { return LevelFileOfName(operand); });
+  if (options.columns && (options.diff || options.png_folder ||
+                          options.output != ViewOptions::Output::kText || files)) {
     return "--columns goes with the text view of a level";
   }
   return {};

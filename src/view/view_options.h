@@ -24,7 +24,7 @@ struct ViewOptions {
   bool diff = false;
   bool help = false;
   bool version = false;
-  std::vector<std::string> operands;  // the level (or file), or OLD and NEW for --diff
+  std::vector<std::string> operands;  // the levels (or files), or OLD and NEW for --diff
 };
 
 // Reads the arguments after the program's name into `options`. Options may stand before
@@ -32,7 +32,8 @@ struct ViewOptions {
 // or is joined to it ("--city=2", "-c2"). Returns the empty text, or what is wrong with
 // the command line, naming the option and the value: an unknown option, a value that is
 // missing, out of range or no number, options that exclude each other, too few or too
-// many operands. --help and --version need nothing else.
+// many operands (the text view and --png take several levels, --json and --map one). --help and
+// --version need nothing else.
 std::string ParseViewOptions(const std::vector<std::string>& arguments, ViewOptions& options);
 
 }  // namespace vell

@@ -48,7 +48,7 @@ class VellviewTest : public testing::Test {
 TEST_F(VellviewTest, HelpAndVersion) {
   LoggedRun help = View(folder_, {"--help"});
   EXPECT_EQ(help.exit_code, 0);
-  EXPECT_TRUE(help.output.starts_with("Usage: vellview [OPTION]... LEVEL\n")) << help.output;
+  EXPECT_TRUE(help.output.starts_with("Usage: vellview [OPTION]... LEVEL...\n")) << help.output;
   LoggedRun version = View(folder_, {"--version"});
   EXPECT_EQ(version.exit_code, 0);
   EXPECT_EQ(version.output, "vellview 1.00\n");
@@ -73,7 +73,7 @@ TEST_F(VellviewTest, AWrongCommandLineExitsWithTwo) {
   };
   for (const Case& c : {
            Case{{}, "vellview: which level?"},
-           Case{{"lev1", "lev2"}, "vellview: one level at a time"},
+           Case{{"--map", "lev1", "lev2"}, "vellview: --map writes one level at a time"},
            Case{{"--bogus", "lev1"}, "vellview: unknown option --bogus"},
            Case{{"-q", "lev1"}, "vellview: unknown option -q"},
            Case{{"--city", "12", "lev1"},
@@ -176,6 +176,33 @@ TEST_F(VellviewTest, ShowsTheLevelAsPlainTextInALog) {
       << colored.output.substr(0, 100);
   EXPECT_EQ(colored.output.find('\r'), std::string::npos);
   EXPECT_FALSE(std::regex_search(colored.output, std::regex("\x1b\\[[0-9;]*[^0-9;m]")));
+}
+
+// Several levels or files: each shown in turn as it is alone; one that is not there is
+// named, the others are shown, and the exit code is the highest.
+TEST_F(VellviewTest, SeveralLevelsAndFilesEachInTurn) {
+  std::filesystem::create_directories(folder_ / "levels");
+  folder_.Write("levels/lev2.map", "DEFMAP\r\n" + test::Grid());
+  ASSERT_EQ(test::RunLogged({"levels/lev2"}, folder_.path()).exit_code, 0);
+  const std::string one = View(folder_, {"lev1"}).output;
+  const std::string two = View(folder_, {"levels/lev2"}).output;
+  const LoggedRun both = View(folder_, {"lev1", "levels/LEV2.MAP"});
+  EXPECT_EQ(both.exit_code, 0);
+  EXPECT_EQ(both.output, one + two);
+  EXPECT_EQ(both.errors, "");
+  // A map source's name is its level.
+  EXPECT_EQ(View(folder_, {"LEV1.MAP"}).output, one);
+
+  const LoggedRun files = View(folder_, {"LEV1.CTY", "levels/LEV2.MOD"});
+  EXPECT_EQ(files.exit_code, 0);
+  EXPECT_EQ(files.output,
+            View(folder_, {"LEV1.CTY"}).output + View(folder_, {"levels/LEV2.MOD"}).output);
+
+  const LoggedRun missing = View(folder_, {"nope", "lev1"});
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_EQ(missing.output, one);
+  EXPECT_EQ(missing.errors,
+            "vellview: no level files: NOPE.CTY, NOPE.SUB and NOPE.MOD do not exist\n");
 }
 
 TEST_F(VellviewTest, OneFileAloneIsShownAsLines) {

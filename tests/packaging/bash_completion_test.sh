@@ -5,7 +5,7 @@
 # program's --help is offered.
 #   bash_completion_test.sh SOURCE_DIR BUILD_DIR
 set -u
-source_dir=$1 build=$2
+source_dir=$(cd "$1" && pwd) build=$(cd "$2" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
@@ -59,6 +59,8 @@ expect "--check --color=" vellmake --c
 expect "always" vellmake --color = al
 expect "always auto never" vellmake --color =
 expect "json text" vellmake --format =
+expect "images/ levels/" vellmake --all ""
+expect "LEV1 lev2 levels/" vellmake --watch L
 # vellview: the levels of the map sources and of the level files, each once; a level
 # file itself once a dot is typed.
 expect "LEV1 LEV3 images/ lev2 levels/" vellview ""

@@ -5,7 +5,7 @@
 # bash completion and editor files work from there; dpkg removes them all again.
 #   deb_test.sh SOURCE_DIR BUILD_DIR
 set -u
-source_dir=$1 build=$2
+source_dir=$(cd "$1" && pwd) build=$(cd "$2" && pwd)
 for tool in dpkg-deb dpkg-gencontrol dpkg-shlibdeps; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "SKIPPED: $tool is not installed (apt-get install dpkg-dev)"

@@ -5,7 +5,7 @@
 # there, and make uninstall takes every file away again.
 #   install_test.sh SOURCE_DIR BUILD_DIR
 set -u
-source_dir=$1 build=$2
+source_dir=$(cd "$1" && pwd) build=$(cd "$2" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 wrong=0

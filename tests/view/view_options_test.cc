@@ -23,7 +23,9 @@ TEST_P(WrongCommandLineTest, NamesTheOptionAndTheValue) {
 INSTANTIATE_TEST_SUITE_P(
     Arguments, WrongCommandLineTest,
     testing::Values(
-        OptionsCase{{}, "which level?"}, OptionsCase{{"a", "b"}, "one level at a time"},
+        OptionsCase{{}, "which level?"},
+        OptionsCase{{"--json", "a", "b"}, "--json shows one level at a time"},
+        OptionsCase{{"a", "-m", "b"}, "--map writes one level at a time"},
         OptionsCase{{"--bogus", "a"}, "unknown option --bogus"},
         OptionsCase{{"-q", "a"}, "unknown option -q"},
         OptionsCase{{"--city", "12", "a"}, "--city wants a city number from 0 to 9, not '12'"},
