@@ -194,12 +194,20 @@ def main():
               f"{check_median / log_median:.2f} (target 1.0 at most)")
         print()
 
+        # The level files as the compile writes them into an empty folder (those above hold
+        # the bytes the runs before left in records the map source does not define).
         vellview = os.path.join(build, "vellview")
+        pictures = os.path.join(work, "pictures")
+        os.mkdir(pictures)
+        shutil.copy(os.path.join(ROOT, "examples", "LEV1.MAP"), pictures)
+        subprocess.run([vellmake, "lev1"], cwd=pictures, stdout=subprocess.DEVNULL, check=True)
+        subprocess.run([vellview, "--png", "images", "lev1"], cwd=pictures,
+                       stdout=subprocess.DEVNULL, check=True)
         files = ["LEV1.CTY", "LEV1.SUB", "LEV1.MOD"]
         cat_files, png = [], []
         for _ in range(runs):
-            cat_files.append(spawn_logged(["/bin/cat"] + files, level))
-            png.append(spawn_logged([vellview, "--png", "images", "lev1"], level))
+            cat_files.append(spawn_logged(["/bin/cat"] + files, pictures))
+            png.append(spawn_logged([vellview, "--png", "images", "lev1"], pictures))
         cat_files_median, png_median = statistics.median(cat_files), statistics.median(png)
         print(f"Pictures, median of {runs} runs: the four areas and the overview at 4 pixels a cell")
         print(f"  cat of the level files {ms(cat_files_median)}")
