@@ -109,10 +109,16 @@ _vellview() {
       return 0
       ;;
     -s | --scale | --scale= | --columns | --columns=) return 0 ;;
+    --html | --html= | --check-report | --check-report=)
+      local file
+      while IFS= read -r file; do COMPREPLY+=("$file"); done < <(compgen -f -- "$_vell_cur")
+      return 0
+      ;;
   esac
   if [[ $_vell_cur == -* ]]; then
     _vell_words "$_vell_cur" "-j --json -m --map -p --png -s --scale -g --grid -c --city -a
-      --area --columns -d --diff --color --color= -h --help -V --version --"
+      --area --columns -d --diff --html --check-report --color --color= -h --help -V --version
+      --"
     return 0
   fi
   # A name with a dot is a level file of its own.

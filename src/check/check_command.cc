@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "check/map_check.h"
+#include "check/sarif_report.h"
 #include "runtime/stop.h"
 #include "text/display_text.h"
 #include "text/level_name.h"
@@ -63,6 +64,12 @@ int ExitCodeOf(const CheckResult& result, const ReportStyle& style) {
   return failed ? kExitError : kExitOk;
 }
 
+// Whether the report of several map sources is one document (JSON, SARIF) rather than
+// theirs one after the other.
+bool OneDocument(const ReportStyle& style) {
+  return style.format == ReportFormat::kJson || style.format == ReportFormat::kSarif;
+}
+
 int CannotWrite(std::FILE* err) {
   std::fprintf(err, "vellmake: cannot write to standard output\n");
   return kIoWriteError;
@@ -77,9 +84,7 @@ int RunCheckCommand(const std::string& level, const ReportStyle& style,
     if (!report.reason.empty()) SayCannotRead(err, report.file, report.reason);
     return code;
   }
-  const std::string text = style.json ? ProblemsAsJson(report.file, report.result, style)
-                                      : ProblemsAsText(report.file, report.result, style);
-  if (!WriteAll(out, text)) return CannotWrite(err);
+  if (!WriteAll(out, Report(report.file, report.result, style))) return CannotWrite(err);
   return ExitCodeOf(report.result, style);
 }
 
@@ -94,11 +99,10 @@ int RunCheckCommands(std::span<const std::string> levels, const ReportStyle& sty
     if (code == kExitBreak) return kExitBreak;
     if (code == kExitOk) {
       code = ExitCodeOf(report.result, style);
-      // The text report of each map source as soon as it is known; it is kept only for
-      // the counts of the total.
-      if (!style.json) {
-        if (!WriteAll(out, ProblemsAsText(report.file, report.result, style)))
-          return CannotWrite(err);
+      // A report of lines for each map source as soon as it is known, kept only for the
+      // counts of the total; a document holds them all.
+      if (!OneDocument(style)) {
+        if (!WriteAll(out, Report(report.file, report.result, style))) return CannotWrite(err);
         report.result.problems.clear();
       }
     } else {
@@ -106,7 +110,9 @@ int RunCheckCommands(std::span<const std::string> levels, const ReportStyle& sty
     }
     worst = std::max(worst, code);
   }
-  const std::string end = style.json ? ReportsAsJson(reports, style) : TotalLine(reports, style);
+  const std::string end = style.format == ReportFormat::kJson    ? ReportsAsJson(reports, style)
+                          : style.format == ReportFormat::kSarif ? ReportsAsSarif(reports, style)
+                                                                 : TotalLine(reports, style);
   if (!WriteAll(out, end)) return CannotWrite(err);
   return worst;
 }

@@ -20,7 +20,8 @@ int RunCheckCommand(const std::string& level, const ReportStyle& style,
                     const std::filesystem::path& work_folder, std::FILE* out, std::FILE* err);
 
 // `vellmake --check LEVEL...`: with one level, RunCheckCommand. With more, each one's
-// report in turn, then a total line (TotalLine); as JSON one document (ReportsAsJson).
+// report in turn, then a total line (TotalLine); as JSON or SARIF one document of them
+// all (ReportsAsJson, ReportsAsSarif).
 // A map source that cannot be read is named on `err`, and the others are checked. The
 // exit code is the highest of the levels' own: 255 after Ctrl-C, which ends the check
 // at once.

@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
     case Mode::kListChecks:
       return Print(vell::CheckList().c_str());
     case Mode::kCheck: {
-      const vell::ReportStyle style = {.json = options.json, .warnings_are_errors = options.werror};
+      const vell::ReportStyle style = {.format = options.format,
+                                       .warnings_are_errors = options.werror};
       if (options.watch)
         return vell::RunWatchCommand(options.levels, {.check = true, .style = style});
       if (!options.all) return vell::RunCheckCommands(options.levels, style, ".", stdout, stderr);

@@ -33,6 +33,10 @@ char CellLabel(MapCell cell, int size);
 // as `look`: its picture colour, with `label` (see CellLabel) or else its marker drawn
 // over it in the marker colour.
 Rgb CellPixel(const KindInfo& look, char label, int x, int y, int size);
+// The same with its marker, whatever the size: as a cell without a label.
+inline Rgb CellPixel(const KindInfo& look, int x, int y, int size) {
+  return CellPixel(look, 0, x, y, size);
+}
 
 // A colour faded towards white, for cells that did not change.
 Rgb Faded(Rgb color);

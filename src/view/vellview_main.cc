@@ -21,6 +21,7 @@
 #include "text/level_name.h"
 #include "view/area_picture.h"
 #include "view/diff_view.h"
+#include "view/html_writer.h"
 #include "view/json_view.h"
 #include "view/level.h"
 #include "view/level_diff.h"
@@ -56,6 +57,10 @@ constexpr const char* kUsage =
     "  -s, --scale N       pixels a cell in the images, 1 to 32 (4)\n"
     "  -g, --grid          the images with a line every 10 cells and the row and\n"
     "                      column numbers on their edges\n"
+    "      --html FILE     the level (or with --diff the changes) as one HTML page\n"
+    "      --check-report REPORT\n"
+    "                      with --html: the problems of REPORT (the output of vellmake\n"
+    "                      --check --format=json), listed and marked on their cells\n"
     "  -c, --city N        only city N (0 to 9)\n"
     "  -a, --area AREA     only AREA: main, 1, 2 or 3\n"
     "      --columns A-B   only columns A to B of each map row (1-100)\n"
@@ -65,7 +70,8 @@ constexpr const char* kUsage =
     "  -h, --help          this help\n"
     "  -V, --version       the version\n"
     "\n"
-    "Without --json, --map or --png the level is shown as text, in colour in a terminal.\n"
+    "Without --json, --map, --png or --html the level is shown as text, in colour in a\n"
+    "terminal.\n"
     "Exit status: 0 when shown, 1 for a level file that vellmake could not have written,\n"
     "a part that is not there or a record --map cannot write back, 2 for a wrong command\n"
     "line, 130 after Ctrl-C. With --diff: 0 when the levels are the same, 1 when they\n"
@@ -193,7 +199,8 @@ int RunDiff(const ViewOptions& options) {
   const std::vector<vell::LevelChange> changes =
       vell::DiffLevels(old_level, new_level, options.selection);
   const std::string stem = std::filesystem::path(new_level.name).filename().string();
-  std::string out = options.output == ViewOptions::Output::kJson
+  std::string out = options.html_file ? std::string()
+                    : options.output == ViewOptions::Output::kJson
                         ? vell::DiffJson(changes, stem, old_level.name, new_level.name)
                         : vell::DiffText(changes, stem);
   if (options.png_folder) {
@@ -204,6 +211,15 @@ int RunDiff(const ViewOptions& options) {
       if (int failed = Output(out, kExitDiffTrouble)) return failed;
       return Fail(images.error, kExitDiffTrouble);
     }
+  }
+  if (options.html_file) {
+    const std::string problem =
+        vell::WriteDiffPage(*options.html_file, old_level, new_level, changes, stem);
+    if (!problem.empty()) {
+      if (int failed = Output(out, kExitDiffTrouble)) return failed;
+      return Fail(problem, kExitDiffTrouble);
+    }
+    out += *options.html_file + "\n";
   }
   if (int failed = Output(out, kExitDiffTrouble)) return failed;
   return changes.empty() ? 0 : 1;
@@ -227,6 +243,13 @@ int Run(const ViewOptions& options) {
     }
     if (!images.error.empty()) return Fail(images.error);
     if (images.paths.empty()) return Fail("no area to draw");
+  }
+  if (options.html_file) {
+    std::string note;
+    const std::string problem = vell::WriteLevelPage(*options.html_file, level, options.selection,
+                                                     options.check_report, note);
+    if (!note.empty()) Fail(note);
+    return problem.empty() ? Output(*options.html_file + "\n") : Fail(problem);
   }
   switch (options.output) {
     case ViewOptions::Output::kJson:

@@ -32,10 +32,11 @@ struct Option {
 };
 
 constexpr Option kOptions[] = {
-    {"--json", 'j', false},    {"--map", 'm', false},  {"--png", 'p', true},
-    {"--city", 'c', true},     {"--area", 'a', true},  {"--scale", 's', true},
-    {"--color", 0, false},     {"--diff", 'd', false}, {"--help", 'h', false},
-    {"--version", 'V', false}, {"--grid", 'g', false}, {"--columns", 0, true},
+    {"--json", 'j', false},    {"--map", 'm', false},       {"--png", 'p', true},
+    {"--city", 'c', true},     {"--area", 'a', true},       {"--scale", 's', true},
+    {"--color", 0, false},     {"--diff", 'd', false},      {"--help", 'h', false},
+    {"--version", 'V', false}, {"--grid", 'g', false},      {"--columns", 0, true},
+    {"--html", 0, true},       {"--check-report", 0, true},
 };
 
 // "A-B", two column numbers from 1 to 100, A not after B.
@@ -58,6 +59,10 @@ std::string Apply(const Option& option, const std::optional<std::string>& value,
     options.output = wanted;
   } else if (name == "--png") {
     options.png_folder = *value;
+  } else if (name == "--html") {
+    options.html_file = *value;
+  } else if (name == "--check-report") {
+    options.check_report = *value;
   } else if (name == "--city") {
     const std::optional<int> number = Number(*value, 0, 9);
     if (!number) return "--city wants a city number from 0 to 9, not '" + *value + "'";
@@ -156,12 +161,21 @@ std::string ParseViewOptions(const std::vector<std::string>& arguments, ViewOpti
                                                         : "--map writes one level at a time";
   }
   if (options.scale && !options.png_folder) return "--scale goes with --png";
+  if (options.html_file && options.output != ViewOptions::Output::kText) {
+    return options.output == ViewOptions::Output::kJson ? "--html and --json exclude each other"
+                                                        : "--html and --map exclude each other";
+  }
+  if (options.check_report && (!options.html_file || options.diff))
+    return "--check-report goes with --html, for one level";
+  if (options.html_file && !options.diff && options.operands.size() > 1)
+    return "--html writes one level at a time";
   if (options.grid && !options.png_folder) return "--grid goes with --png";
   const bool files =
       std::any_of(options.operands.begin(), options.operands.end(),
                   [](const std::string& operand) { return LevelFileOfName(operand); });
-  if (options.columns && (options.diff || options.png_folder ||
-                          options.output != ViewOptions::Output::kText || files)) {
+  if (options.columns &&
+      (options.diff || options.png_folder || options.output != ViewOptions::Output::kText ||
+       options.html_file || files)) {
     return "--columns goes with the text view of a level";
   }
   return {};

@@ -19,6 +19,10 @@ struct ViewOptions {
   std::optional<int> scale;  // pixels a cell in the pictures, 1 to 32
   bool grid = false;         // the pictures with a grid
   std::optional<ColumnRange> columns;
+
+  std::optional<std::string> html_file;     // --html: the page to write
+  std::optional<std::string> check_report;  // --check-report: its problems on the page
+
   Selection selection;
   Colors colors = Colors::kAuto;
   bool diff = false;

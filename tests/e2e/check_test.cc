@@ -181,7 +181,8 @@ TEST(OptionsTest, WrongCommandLinesExitWithTwoAndTheUsageOnStandardError) {
            {{"--all", "-j"}, "-j wants a number of compiles"},
            {{"--lsp", "--watch"}, "--lsp and --watch exclude each other"},
            {{"--werror", "lev1"}, "--werror goes with --check"},
-           {{"--check", "--format=xml", "lev1"}, "--format wants text or json, not 'xml'"},
+           {{"--check", "--format=xml", "lev1"},
+            "--format wants text, json, sarif or github, not 'xml'"},
            {{"--color=sometimes", "lev1"}, "--color wants auto, always or never, not 'sometimes'"},
            {{"--lsp", "lev1"}, "--lsp takes no level: the editor names the files"},
        }) {

@@ -116,6 +116,8 @@ const std::map<std::string, std::function<void(const ScratchFolder&)>> kSetUps =
     {"vellview --map lev1", CompiledExample},
     {"vellview --diff old/LEV1 LEV1", TwoVersions},
     {"vellview --diff --json old/LEV1 LEV1", TwoVersions},
+    {"vellview --html LEV1.html LEV1", CompiledExample},
+    {"vellview --diff old/LEV1 LEV1 --html LEV1-changes.html", TwoVersions},
     {"git diff LEV1.CTY LEV1.MOD", LevelsInGit},
     {"velltiled export lev1",
      [](const ScratchFolder& folder) { folder.Write("LEV1.MAP", test::ExampleSource()); }},

@@ -164,6 +164,25 @@ TEST(CheckSeveralTest, JsonIsOneDocumentOfTheirReports) {
   EXPECT_EQ(document["warnings"], 16);
 }
 
+// SARIF: one log, one run, the results of each map source with its own file.
+TEST(CheckSeveralTest, SarifIsOneLogOfTheirResults) {
+  ScratchFolder folder;
+  folder.Write("WARNS.MAP", "HALT\r\n");
+  folder.Write("BROKEN.MAP", test::ReadFile(test::ExamplesFolder() / "BROKEN.MAP"));
+  const LoggedRun run =
+      RunLogged({"--check", "--format=sarif", "broken", "WARNS.MAP"}, folder.path());
+  EXPECT_EQ(run.exit_code, 1);
+  const nlohmann::json log = nlohmann::json::parse(run.output);
+  ASSERT_EQ(log["runs"].size(), 1u);
+  const nlohmann::json& results = log["runs"][0]["results"];
+  ASSERT_EQ(results.size(), 17u);
+  EXPECT_EQ(results[0]["locations"][0]["physicalLocation"]["artifactLocation"]["uri"],
+            "BROKEN.MAP");
+  EXPECT_EQ(results[16]["locations"][0]["physicalLocation"]["artifactLocation"]["uri"],
+            "WARNS.MAP");
+  EXPECT_EQ(results[16]["ruleId"], "no-main-area");
+}
+
 // The compile reads its first level only, as it always has, and after its run says on
 // standard error what it ignored and how to compile several.
 TEST(CompileSeveralTest, OnlyTheFirstIsCompiledAndTheRestIsSaidToBeIgnored) {

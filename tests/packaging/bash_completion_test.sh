@@ -78,7 +78,7 @@ expect "--force" velltiled export --f
 # Every option each program's --help lists is offered after "-" (an option that takes
 # its value after "=" is offered with the "=").
 options_of() {
-  "$build/$1" --help | grep -oE '^ +(-[A-Za-z], )?--?[A-Za-z][A-Za-z-]*' |
+  "$build/$1" --help | grep -oE '^  (-[A-Za-z](, | )|    --)[A-Za-z-]*' |
     grep -oE -- '--?[A-Za-z][A-Za-z-]*'
 }
 check_options() {

@@ -26,12 +26,14 @@ for page in vellmake.1 vellview.1 velltiled.1 vellmap.5; do
   name=${page%.*} section=${page##*.}
   head -n 1 "$work/shown" | grep -q "^$name($section) " || fail "$page: the title is $(head -n 1 "$work/shown")"
   grep -q "^NAME$" "$work/shown" || fail "$page: no NAME"
+  # The whole page: scdoc drops the rest of a page after a mark it cannot close.
+  grep -q "^SEE ALSO$" "$work/shown" || fail "$page: no SEE ALSO, where every page ends"
   grep -q "^       $name - " "$work/shown" || fail "$page: the NAME line does not name $name"
   # No line wider than the 80 columns asked for.
   [ "$(wc -L <"$work/shown")" -le 80 ] || fail "$page: a line is wider than 80 columns"
   [ "$section" = 1 ] || continue
   # Every option of --help, as it stands there ("-c, --check", "--format=FORMAT").
-  "$build/$name" --help | grep -oE '^ +(-[A-Za-z], )?--?[A-Za-z][A-Za-z-]*' |
+  "$build/$name" --help | grep -oE '^  (-[A-Za-z](, | )|    --)[A-Za-z-]*' |
     grep -oE -- '--?[A-Za-z][A-Za-z-]*' | sort -u >"$work/options"
   [ -s "$work/options" ] || fail "$page: $name --help lists no option"
   while read -r option; do
