@@ -8,6 +8,7 @@
 #                      files under PREFIX (/usr/local), inside DESTDIR if given
 # make uninstall       remove what make install installed (the same PREFIX and DESTDIR)
 # make deb             a Debian package of them all, in BUILD/deb
+# make install-tiled   the Tiled extension into your own Tiled (TILED_EXTENSIONS)
 
 BUILD ?= build
 GENERATOR := $(if $(shell command -v ninja 2>/dev/null),-G Ninja,)
@@ -26,7 +27,7 @@ FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all build install uninstall deb test demo check-sanitize fuzz bench clean
+.PHONY: all build install uninstall deb install-tiled test demo check-sanitize fuzz bench clean
 
 all: build
 
@@ -48,6 +49,13 @@ uninstall:
 	  cd "$$scratch/prefix" && find . \( -type f -o -type l \) | while read -r file; do \
 	    rm -f "$(DESTDIR)$(PREFIX)/$${file#./}"; done
 	@echo "Removed vellmake, vellview, velltiled and their files from $(DESTDIR)$(PREFIX)"
+
+# Tiled reads extensions from each user's own folder only, so this one is for each user.
+TILED_EXTENSIONS ?= $(if $(XDG_CONFIG_HOME),$(XDG_CONFIG_HOME),$(HOME)/.config)/tiled/extensions
+install-tiled:
+	@[ -d editors/tiled ] || { echo "There is no Tiled extension in editors/tiled" >&2; exit 1; }
+	@mkdir -p "$(TILED_EXTENSIONS)" && cp editors/tiled/*.js "$(TILED_EXTENSIONS)/"
+	@echo "Installed the Tiled extension in $(TILED_EXTENSIONS); start Tiled again to load it"
 
 deb: build
 	@scripts/deps.sh deb

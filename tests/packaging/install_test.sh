@@ -41,6 +41,17 @@ outside=$(cd "$dest" && find . -mindepth 1 -not -path "./${prefix#/}*" -not -pat
 grep -q "Installed vellmake, vellview and velltiled in $root/bin" "$work/log" ||
   fail "make install said: $(cat "$work/log")"
 
+# The Tiled extension, where the repository has one, into a Tiled's own folder.
+if [ -d "$source_dir/editors/tiled" ]; then
+  make -s -C "$source_dir" install-tiled TILED_EXTENSIONS="$work/tiled" >"$work/log" 2>&1 ||
+    fail "make install-tiled: $(cat "$work/log")"
+  for extension in "$source_dir"/editors/tiled/*.js; do
+    name=$(basename "$extension")
+    cmp -s "$extension" "$work/tiled/$name" || fail "make install-tiled wrote no $name"
+    [ -f "$root/share/vellmake/tiled/$name" ] || fail "make install wrote no $name"
+  done
+fi
+
 cp "$source_dir/examples/BROKEN.MAP" "$work/"
 check_vim "$root/share/vim" "$work/BROKEN.MAP"
 check_neovim "$root/share" "$root/bin" "$work/BROKEN.MAP"
