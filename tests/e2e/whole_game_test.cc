@@ -2,14 +2,19 @@
 // sources at once, and the plain compile given more than one level. The built vellmake,
 // its output going to pipes.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "support/example_level.h"
+#include "support/live_run.h"
 #include "support/map_text.h"
 #include "support/run_binary.h"
 #include "support/scratch.h"
@@ -107,6 +112,29 @@ TEST(AllTest, AFolderByNameNamesItsMapSourcesAndAnEmptyOrMissingOneIsSaidSo) {
   const LoggedRun missing = RunLogged({"--all", "nowhere"}, folder.path());
   EXPECT_EQ(missing.exit_code, 3);
   EXPECT_EQ(missing.errors, "vellmake: nowhere: no such folder\n");
+}
+
+// Ctrl-C while a compile waits (here for the lock another run holds on its level): it
+// stops as Ctrl-C stops a compile, no other is started, the logs so far are shown whole
+// and the total says what was not compiled.
+TEST(AllTest, CtrlCStartsNoMoreAndTheTotalSaysWhatWasNotCompiled) {
+  ScratchFolder folder;
+  for (const char* name : {"LEV1.MAP", "LEV2.MAP", "LEV3.MAP"})
+    folder.Write(name, test::ExampleSource());
+  const int other_run = open((folder / "LEV2.MAP").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(other_run, LOCK_EX), 0);
+  test::LiveRun run({"--all", "-j", "1"}, folder.path(), {});
+  ASSERT_TRUE(run.ReadUntil("\u25A0 Waiting: another run is compiling LEV2.MAP\n")) << run.output();
+  run.Signal(SIGINT);
+  EXPECT_EQ(run.Wait(), 255);
+  close(other_run);
+  EXPECT_TRUE(
+      run.output().ends_with("^C\n\nLEV1.MAP  compiled\nLEV2.MAP  exit code 255: ^C\n"
+                             "3 map sources: 1 compiled, 1 failed, 1 not compiled "
+                             "(Ctrl-C)\n"))
+      << run.output();
+  EXPECT_TRUE(folder.Exists("LEV1.MOD"));
+  EXPECT_FALSE(folder.Exists("LEV3.CTY"));
 }
 
 // Several levels and map sources: each report in turn, as it is alone, then the total;
