@@ -37,5 +37,6 @@ mkdir -p "$root/DEBIAN"
 (cd "$root" && find usr -type f -exec md5sum {} +) > "$root/DEBIAN/md5sums"
 dpkg-gencontrol -v"$version" -T"$work/debian/substvars" -P"$root"
 deb="$out/vellmake_${version}_$(dpkg-architecture -qDEB_HOST_ARCH).deb"
-dpkg-deb --root-owner-group --build "$root" "$deb" >/dev/null
+# gzip, which every dpkg reads, and much faster than xz on large programs.
+dpkg-deb --root-owner-group -Zgzip --build "$root" "$deb" >/dev/null
 echo "$deb"

@@ -21,8 +21,11 @@ fail() {
 }
 # shellcheck source=editor_files.sh
 source "$source_dir/tests/packaging/editor_files.sh"
+# make configures the build folder again before it installs: with the warnings setting the
+# folder has, so that nothing is built anew.
+werror=$(sed -n 's/^VELL_WERROR:BOOL=//p' "$build/CMakeCache.txt")
 
-if ! make -s -C "$source_dir" deb BUILD="$build" >"$work/log" 2>&1; then
+if ! make -s -C "$source_dir" deb BUILD="$build" WERROR="$werror" >"$work/log" 2>&1; then
   cat "$work/log"
   exit 1
 fi

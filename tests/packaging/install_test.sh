@@ -15,10 +15,13 @@ fail() {
 }
 # shellcheck source=editor_files.sh
 source "$source_dir/tests/packaging/editor_files.sh"
+# make configures the build folder again before it installs: with the warnings setting the
+# folder has, so that nothing is built anew.
+werror=$(sed -n 's/^VELL_WERROR:BOOL=//p' "$build/CMakeCache.txt")
 
 dest="$work/dest"
 prefix=/opt/vell
-if ! make -s -C "$source_dir" install BUILD="$build" DESTDIR="$dest" PREFIX="$prefix" \
+if ! make -s -C "$source_dir" install BUILD="$build" WERROR="$werror" DESTDIR="$dest" PREFIX="$prefix" \
   >"$work/log" 2>&1; then
   cat "$work/log"
   exit 1
@@ -56,7 +59,7 @@ cp "$source_dir/examples/BROKEN.MAP" "$work/"
 check_vim "$root/share/vim" "$work/BROKEN.MAP"
 check_neovim "$root/share" "$root/bin" "$work/BROKEN.MAP"
 
-if ! make -s -C "$source_dir" uninstall BUILD="$build" DESTDIR="$dest" PREFIX="$prefix" \
+if ! make -s -C "$source_dir" uninstall BUILD="$build" WERROR="$werror" DESTDIR="$dest" PREFIX="$prefix" \
   >"$work/log" 2>&1; then
   cat "$work/log"
   exit 1
