@@ -73,15 +73,25 @@ _vellmake() {
     --color=) _vell_words "$_vell_cur" "auto always never"; return 0 ;;
     --format=) _vell_words "$_vell_cur" "text json"; return 0 ;;
     -j | --jobs | --jobs=) return 0 ;;
+    -o | --path | --path=)
+      local file
+      while IFS= read -r file; do COMPREPLY+=("$file"); done < <(compgen -f -- "$_vell_cur")
+      return 0
+      ;;
   esac
   if [[ $_vell_cur == -* ]]; then
     _vell_words "$_vell_cur" "-c --check --format= --werror --list --all -j --jobs= -w --watch
-      --lsp --color= -h --help -V --version --"
+      --merge -o --path --lsp --color= -h --help -V --version --"
     return 0
   fi
-  # --all takes a folder; the other modes levels, and the check map sources by name too.
+  # --all takes a folder, --merge map sources by name; the other modes levels.
   local word
   for word in "${COMP_WORDS[@]}"; do
+    if [[ $word == --merge ]]; then
+      local file
+      while IFS= read -r file; do COMPREPLY+=("$file"); done < <(compgen -f -- "$_vell_cur")
+      return 0
+    fi
     if [[ $word == --all ]]; then
       local folder
       while IFS= read -r folder; do COMPREPLY+=("$folder/"); done \

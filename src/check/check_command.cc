@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "check/conflict_report.h"
 #include "check/map_check.h"
 #include "check/sarif_report.h"
 #include "runtime/stop.h"
@@ -21,11 +22,12 @@ bool WriteAll(std::FILE* out, const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0;
 }
 
-// Opens and checks the map source that `level` names into `report`. Returns 0, the
-// runtime error number when it cannot be read (`report.reason` says why), or 255 after
-// Ctrl-C.
-int CheckOne(const std::string& level, const std::filesystem::path& work_folder,
-             FileReport& report) {
+// Opens and checks the map source that `level` names into `report`, with the conflicts
+// a merge reported beside it (a report that cannot be read is named on `err`). Returns 0,
+// the runtime error number when it cannot be read (`report.reason` says why), or 255
+// after Ctrl-C.
+int CheckOne(const std::string& level, const std::filesystem::path& work_folder, FileReport& report,
+             std::FILE* err) {
   MapSource source;
   IoCode code;
   std::filesystem::path path;
@@ -50,6 +52,10 @@ int CheckOne(const std::string& level, const std::filesystem::path& work_folder,
   }
   try {
     report.result = CheckMapSource(source);
+    // A merge's report of conflicts beside the map source, while it is there.
+    const std::filesystem::path map_source =
+        path.parent_path() / std::filesystem::path(report.file).filename();
+    AddReportedConflicts(map_source.string(), ConflictReportPath(report.file), report.result, err);
   } catch (const FatalError& error) {
     report.reason = IoCodeReason(error.code);
     return error.code;
@@ -80,7 +86,7 @@ int CannotWrite(std::FILE* err) {
 int RunCheckCommand(const std::string& level, const ReportStyle& style,
                     const std::filesystem::path& work_folder, std::FILE* out, std::FILE* err) {
   FileReport report;
-  if (const int code = CheckOne(level, work_folder, report); code != kExitOk) {
+  if (const int code = CheckOne(level, work_folder, report, err); code != kExitOk) {
     if (!report.reason.empty()) SayCannotRead(err, report.file, report.reason);
     return code;
   }
@@ -95,7 +101,7 @@ int RunCheckCommands(std::span<const std::string> levels, const ReportStyle& sty
   int worst = kExitOk;
   for (const std::string& level : levels) {
     FileReport& report = reports.emplace_back();
-    int code = CheckOne(level, work_folder, report);
+    int code = CheckOne(level, work_folder, report, err);
     if (code == kExitBreak) return kExitBreak;
     if (code == kExitOk) {
       code = ExitCodeOf(report.result, style);

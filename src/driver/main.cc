@@ -12,6 +12,7 @@
 #include "check/check_command.h"
 #include "driver/all_command.h"
 #include "driver/map_sources.h"
+#include "driver/merge_command.h"
 #include "driver/standard_output_compile.h"
 #include "driver/vellmake_options.h"
 #include "driver/watch_command.h"
@@ -103,6 +104,10 @@ int main(int argc, char** argv) {
     }
     case Mode::kLanguageServer:
       return vell::lsp::RunLanguageServer(STDIN_FILENO, STDOUT_FILENO);
+    case Mode::kMerge:
+      return vell::RunMergeCommand({options.levels[0], options.levels[1], options.levels[2],
+                                    options.merge_output, options.merge_path},
+                                   ".", stderr);
     case Mode::kCompile:
       break;
   }

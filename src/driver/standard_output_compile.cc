@@ -24,8 +24,9 @@ int CompileToStandardOutput(std::span<const std::string> arguments, ColorChoice 
     Console console(width, TerminalHeight(STDOUT_FILENO), renderer);
     return RunCompile(arguments, console, ".");
   }
-  // Into a pipe or a file: a log, in colour only when asked for by name.
-  LogRenderer renderer(STDOUT_FILENO, color == ColorChoice::kAlways);
+  // Into a pipe or a file: a log, in colour only when asked for by name, written a block at
+  // a time.
+  LogRenderer renderer(STDOUT_FILENO, color == ColorChoice::kAlways, LogLines::kHeldForEachBlock);
   Console console(80, 25, renderer);
   return RunCompile(arguments, console, ".");
 }

@@ -26,6 +26,13 @@ const char* const kVellmakeHelp =
     "                       time its map source is saved, until Ctrl-C\n"
     "      --lsp            speak the Language Server Protocol on standard input and\n"
     "                       output, for an editor\n"
+    "      --merge BASE OURS THEIRS\n"
+    "                       merge two versions of a map source, OURS and THEIRS, with\n"
+    "                       their common ancestor BASE: grids cell by cell, cities\n"
+    "                       command by command; a git merge driver\n"
+    "  -o FILE              with --merge: write the merge to FILE (by default to OURS)\n"
+    "      --path PATH      with --merge: the map source's own path, for the messages\n"
+    "                       and the conflicts report PATH.conflicts (by default FILE)\n"
     "      --color=WHEN     colours in a terminal: auto (the default), always or never;\n"
     "                       NO_COLOR in the environment also turns them off\n"
     "  -h, --help           this help\n"
@@ -38,7 +45,8 @@ const char* const kVellmakeHelp =
     "after a fatal runtime error; 255 after Ctrl-C. Of --check: 0 without errors, 1 with\n"
     "errors (or warnings, with --werror), the runtime error number when the map source\n"
     "cannot be read. Of several levels, and of --all: the highest of theirs. Of --watch:\n"
-    "0 at Ctrl-C. A wrong command line exits with 2.\n";
+    "0 at Ctrl-C. Of --merge: 0 for a merge without conflicts, 1 with conflicts, 2 when a\n"
+    "file cannot be read or written. A wrong command line exits with 2.\n";
 
 namespace {
 
@@ -58,8 +66,15 @@ std::variant<VellmakeOptions, std::string> ParseVellmakeOptions(
   bool check = false, list = false, lsp = false, help = false, version = false;
   bool format = false, jobs = false;
   bool options_ended = false;
+  bool merge = false;
+  std::string* wanted = nullptr;  // the option whose value the next argument is
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
+    if (wanted != nullptr) {
+      *wanted = argument;
+      wanted = nullptr;
+      continue;
+    }
     if (options_ended || argument.empty() || argument[0] != '-') {
       options.levels.push_back(argument);
       continue;
@@ -109,6 +124,14 @@ std::variant<VellmakeOptions, std::string> ParseVellmakeOptions(
       options.color = ColorChoice::kAuto;
     } else if (argument.starts_with("--color=")) {
       return "--color wants auto, always or never, not '" + argument.substr(8) + "'";
+    } else if (argument == "--merge") {
+      merge = true;
+    } else if (argument == "-o") {
+      wanted = &options.merge_output;
+    } else if (argument == "--path") {
+      wanted = &options.merge_path;
+    } else if (argument.starts_with("--path=")) {
+      options.merge_path = argument.substr(7);
     } else if (argument == "-h" || argument == "--help") {
       help = true;
     } else if (argument == "-V" || argument == "--version") {
@@ -117,6 +140,7 @@ std::variant<VellmakeOptions, std::string> ParseVellmakeOptions(
       return "unknown option " + argument;
     }
   }
+  if (wanted != nullptr) return "-o and --path want a file";
   using Mode = VellmakeOptions::Mode;
   if (help || version) {
     options.mode = help ? Mode::kHelp : Mode::kVersion;
@@ -126,6 +150,16 @@ std::variant<VellmakeOptions, std::string> ParseVellmakeOptions(
     return std::string(list ? "--list" : format ? "--format" : "--werror") + " goes with --check";
   }
   if (jobs && !options.all) return "--jobs goes with --all";
+  if ((!options.merge_output.empty() || !options.merge_path.empty()) && !merge) {
+    return "-o and --path go with --merge";
+  }
+  if (merge) {
+    if (check || lsp) return "--merge goes with neither --check nor --lsp";
+    if (options.all || options.watch) return "--merge goes with neither --all nor --watch";
+    if (options.levels.size() != 3) return "--merge wants three files: BASE OURS THEIRS";
+    options.mode = Mode::kMerge;
+    return options;
+  }
   if (lsp) {
     if (check || options.all || options.watch)
       return std::string("--lsp and ") +

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "runtime/cp437.h"
+#include "runtime/level_lock.h"
 #include "runtime/whole_file.h"
+#include "text/level_name.h"
 #include "tiled/area_tiles.h"
 #include "tiled/commands.h"
 #include "tiled/grid_rewrite.h"
@@ -69,6 +71,11 @@ struct AreaImport {
 
 int ImportAreas(const std::string& level, const std::optional<std::string>& map_file,
                 const TiledOptions& options, std::ostream& out, std::ostream& errors) {
+  // One writer of the level at a time, from before the map source is read until it is
+  // written: an import that waits reads what the other wrote.
+  const BaseName base_name = BaseNameFromArgument(level, ".");
+  LevelLock lock;
+  lock.Take(base_name, [&] { errors << WaitingNotice(base_name) << std::endl; });
   LevelSource source;
   std::string error;
   if (!ReadLevelSource(level, source, error)) return Fail(errors, error);
@@ -146,7 +153,8 @@ int ImportAreas(const std::string& level, const std::optional<std::string>& map_
   } else if (options.dry_run) {
     report << source.file << " is not written (--dry-run)\n";
   } else {
-    if (!ReplaceWholeFile(source.file, ApplyRowChanges(source.bytes, all_changes), error))
+    if (!ReplaceWholeFile(source.file, ApplyRowChanges(source.bytes, all_changes), error,
+                          &source.stamp))
       return Fail(errors, error + "; it is left as it was");
     report << "Wrote " << source.file << "\n";
   }

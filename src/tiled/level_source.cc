@@ -22,7 +22,7 @@ bool ReadLevelSource(const std::string& level, LevelSource& source, std::string&
     return false;
   }
   source.file = shown;
-  if (!ReadWholeFile(source.file, SIZE_MAX, source.bytes, error)) return false;
+  if (!ReadWholeFile(source.file, SIZE_MAX, source.bytes, error, &source.stamp)) return false;
   source.blocks = ReadOutline(source.bytes).grids;
   return true;
 }

@@ -7,6 +7,7 @@
 
 #include "reading/level_outline.h"
 #include "runtime/base_name.h"
+#include "runtime/file_identity.h"
 
 namespace vell {
 
@@ -15,6 +16,7 @@ struct LevelSource {
   BaseName base_name{"", "."};
   std::string file;  // the map source as the user would type it: "LEV1.MAP", "lev1.map"
   std::string bytes;
+  FileStamp stamp;  // the file as it was read, for a rewrite to check
   std::vector<GridBlock> blocks;
 };
 

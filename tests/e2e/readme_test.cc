@@ -5,13 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "runtime/level_lock.h"
 #include "support/example_level.h"
+#include "support/map_text.h"
 #include "support/readme_runs.h"
 #include "support/run_binary.h"
 #include "support/scratch.h"
@@ -23,12 +30,12 @@ using test::ScratchFolder;
 
 const std::filesystem::path kRepository = test::ExamplesFolder().parent_path();
 
-// Runs `command` with sh in `folder`, the built programs first on the PATH; its standard
-// output.
+// Runs `command` with sh in `folder`, the built programs first on the PATH; what it
+// prints on its standard output and standard error, as a terminal shows them both.
 std::string RunShown(const std::string& command, const std::filesystem::path& folder) {
   const std::string programs = std::filesystem::path(test::VellmakePath()).parent_path().string();
-  const test::LoggedRun run =
-      test::RunLogged("/bin/sh", {"-c", "PATH='" + programs + "':\"$PATH\"; " + command}, folder);
+  const test::LoggedRun run = test::RunLogged(
+      "/bin/sh", {"-c", "PATH='" + programs + "':\"$PATH\"; { " + command + "\n} 2>&1"}, folder);
   return run.output;
 }
 
@@ -105,6 +112,27 @@ void PaintedInTiled(const ScratchFolder& folder) {
   folder.Write("LEV1-MAIN.tmx", map);
 }
 
+// An import that finds another run holding the level's lock: a map source of one sub-area
+// and the main area, a cell of the main area painted, and the level's lock held here for
+// half a second.
+void ImportWhileLocked(const ScratchFolder& folder) {
+  folder.Write("LEV1.MAP", "DEFSUBMAP 1\r\n" + test::Grid({}, 'M') + "DEFMAP\r\n" + test::Grid());
+  RunShown("velltiled export lev1", folder.path());
+  std::string map = folder.Read("LEV1-MAIN.tmx");
+  const size_t first = map.find("<data encoding=\"csv\">\n") + 22;
+  map.replace(first, 1, "1");  // water at row 1, column 1
+  folder.Write("LEV1-MAIN.tmx", map);
+  auto held = std::make_shared<std::promise<void>>();
+  std::future<void> taken = held->get_future();
+  std::thread([base_name = BaseName("LEV1", folder.path()), held] {
+    LevelLock lock;
+    lock.Take(base_name, [] {});
+    held->set_value();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }).detach();
+  taken.wait();
+}
+
 // How the folder of each run is set up, by the first command of its block.
 const std::map<std::string, std::function<void(const ScratchFolder&)>> kSetUps = {
     {"vellmake --check examples/broken", CopyExamples},
@@ -122,6 +150,13 @@ const std::map<std::string, std::function<void(const ScratchFolder&)>> kSetUps =
     {"velltiled export lev1",
      [](const ScratchFolder& folder) { folder.Write("LEV1.MAP", test::ExampleSource()); }},
     {"velltiled import --dry-run lev1", PaintedInTiled},
+    {"velltiled import lev1", ImportWhileLocked},
+};
+
+// Runs that a test of their own sets up and compares with the README.
+const std::map<std::string, std::string> kShownElsewhere = {
+    {"git merge armor", "git_merge_test.cc"},
+    {"git merge grotto", "git_merge_test.cc"},
 };
 
 TEST(ReadmeTest, EveryRunTheReadmeShowsPrintsWhatItShows) {
@@ -130,6 +165,12 @@ TEST(ReadmeTest, EveryRunTheReadmeShowsPrintsWhatItShows) {
   ASSERT_GE(blocks.size(), kSetUps.size());
   size_t runs = 0;
   for (const std::vector<test::ShownRun>& block : blocks) {
+    // A block of commands that shows no output says what to type, not what is printed.
+    if (std::all_of(block.begin(), block.end(),
+                    [](const test::ShownRun& run) { return run.shown.empty(); })) {
+      continue;
+    }
+    if (kShownElsewhere.contains(block.front().command)) continue;
     const auto set_up = kSetUps.find(block.front().command);
     if (set_up == kSetUps.end()) {
       ADD_FAILURE() << "README.md:" << block.front().line << ": '" << block.front().command
