@@ -53,18 +53,22 @@ std::string AppliedLines(const std::string& file, const FixedSource& fixed) {
 
 int FixMapSource(const std::string& level, const FixStyle& style,
                  const std::filesystem::path& work_folder, std::FILE* out, std::FILE* err) {
+  // The level whose map source it is: a path ending in ".MAP" names its level too.
+  const BaseName base_name = BaseNameFromArgument(
+      IsMapSourcePath(level) ? LevelOfMapSourcePath(level) : level, work_folder);
+  const std::string wanted =
+      IsMapSourcePath(level) ? (work_folder / level).string() : base_name.Path(".MAP");
   // A pipe or a device would be waited for at its open; only a plain file is rewritten.
   struct stat status {};
-  const BaseName base_name = BaseNameFromArgument(level, work_folder);
-  if (stat(base_name.Path(".MAP").c_str(), &status) == 0 && !S_ISREG(status.st_mode) &&
-      !S_ISDIR(status.st_mode)) {
-    return CannotRead(err, base_name.Text(".MAP"), "is not a plain file, which --fix rewrites",
-                      kExitError);
+  if (stat(wanted.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
+    return CannotRead(err, IsMapSourcePath(level) ? level : base_name.Text(".MAP"),
+                      "is not a plain file, which --fix rewrites", kExitError);
   }
   MapSource source;
   NamedMapSource named;
-  if (const int code = OpenNamedMapSource(level, work_folder, source, named, err); code != 0) {
-    return code;
+  std::string reason;
+  if (const int code = OpenNamedMapSource(level, work_folder, source, named, reason); code != 0) {
+    return CannotRead(err, named.shown, reason, code);
   }
   // The map source is read and replaced under the level's lock, which every writer of the
   // level takes (the compile, velltiled import): none of them writes between the read and

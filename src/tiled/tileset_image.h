@@ -14,8 +14,8 @@ namespace vell {
 using TilePixels = std::array<uint8_t, 32 * 32 * 3>;
 TilePixels DrawTile(char glyph);
 
-// vellmarch.png: the tiles in id order, kTilesetColumns to a row, as a PNG file (RGB, 8
-// bits a channel). Empty when libpng fails.
+// vellmarch.png: the tiles in id order, kTilesetColumns to a row, as a PNG file (indexed
+// colours). Empty when libpng fails.
 std::string TilesetPng();
 
 }  // namespace vell
