@@ -17,6 +17,7 @@
 #include "tiled/layer_data.h"
 #include "tiled/tile_set.h"
 #include "tiled/tileset_image.h"
+#include "tiled/tmj_reader.h"
 #include "tiled/tmx_reader.h"
 #include "tiled/tmx_writer.h"
 
@@ -80,6 +81,49 @@ void BM_TiledImportFourAreas(benchmark::State& state) {
   state.SetLabel("areas");
 }
 BENCHMARK(BM_TiledImportFourAreas)->Unit(benchmark::kMillisecond);
+
+// The exported maps as Tiled saves them in its JSON format, the layer data an array.
+std::vector<std::string> JsonMaps() {
+  std::vector<std::string> maps;
+  for (const vell::GridBlock& block : vell::ReadOutline(ExampleLevel()).grids) {
+    const vell::TileGrid tiles = vell::TilesOfBlock(block);
+    std::string data;
+    for (int row = 1; row <= 100; ++row) {
+      for (int column = 1; column <= 100; ++column) {
+        data += (row == 1 && column == 1 ? "" : ", ") +
+                std::to_string(vell::TileIdOfGlyph(tiles.at(row, column)) + 1);
+      }
+    }
+    maps.push_back(
+        "{ \"type\": \"map\", \"version\": \"1.8\", \"orientation\": \"orthogonal\",\n"
+        " \"width\": 100, \"height\": 100, \"tilewidth\": 32, \"tileheight\": 32,\n"
+        " \"infinite\": false,\n \"layers\": [ { \"id\": 1, \"name\": \"area\", "
+        "\"type\": \"tilelayer\",\n \"width\": 100, \"height\": 100, \"data\": [" +
+        data + "] } ],\n \"tilesets\": [ { \"firstgid\": 1, \"source\": \"vellmarch.tsx\" } ] }\n");
+  }
+  return maps;
+}
+
+void BM_TiledImportFourJsonMaps(benchmark::State& state) {
+  const std::vector<std::string> maps = JsonMaps();
+  const std::vector<vell::GridBlock> blocks = vell::ReadOutline(ExampleLevel()).grids;
+  for (auto _ : state) {
+    for (size_t i = 0; i < maps.size(); ++i) {
+      vell::TiledMap map;
+      vell::TileGrid tiles;
+      std::string error;
+      if (!vell::ReadTmjMap(maps[i], LoadTileset, map, error) ||
+          !vell::TilesOfMap(map, blocks[i].kind, tiles, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+      }
+      benchmark::DoNotOptimize(tiles);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 4);
+  state.SetLabel("areas");
+}
+BENCHMARK(BM_TiledImportFourJsonMaps)->Unit(benchmark::kMillisecond);
 
 // Unpacking the zlib data of one layer, as Tiled writes it for "Base64 (zlib compressed)".
 void BM_TiledZlibLayer(benchmark::State& state) {
