@@ -36,4 +36,5 @@ run lsp_fuzzer 65536
 run text_fuzzer 300
 run view_fuzzer 65536
 run tiled_fuzzer 65536
+run world_fuzzer 16384
 run console_fuzzer 4096

@@ -7,7 +7,6 @@
 
 #include "area/cell_kind.h"
 #include "tiled/tile_font.h"
-#include "tiled/tile_set.h"
 
 namespace vell {
 namespace {
@@ -61,17 +60,17 @@ TilePixels DrawTile(char glyph) {
   return pixels;
 }
 
-std::string TilesetPng() {
-  constexpr int kWidth = kTilesetColumns * kTilePixels;
-  constexpr int kHeight = kTilesetRows * kTilePixels;
-  std::vector<png_byte> image(static_cast<size_t>(kWidth) * kHeight * 3, 0);
-  for (int id = 0; id < kTileCount; ++id) {
-    const TilePixels tile = DrawTile(kTileGlyphs[static_cast<size_t>(id)]);
-    const int left = id % kTilesetColumns * kTilePixels;
-    const int top = id / kTilesetColumns * kTilePixels;
+std::string TilesetPng(const VellmarchTileset& tileset) {
+  const int width = tileset.columns * kTilePixels;
+  const int height = tileset.rows() * kTilePixels;
+  std::vector<png_byte> image(static_cast<size_t>(width) * static_cast<size_t>(height) * 3, 0);
+  for (int id = 0; id < tileset.tile_count(); ++id) {
+    const TilePixels tile = DrawTile(tileset.glyphs[static_cast<size_t>(id)]);
+    const int left = id % tileset.columns * kTilePixels;
+    const int top = id / tileset.columns * kTilePixels;
     for (int y = 0; y < kTilePixels; ++y) {
       std::copy_n(&tile[static_cast<size_t>(y * kTilePixels * 3)], kTilePixels * 3,
-                  &image[static_cast<size_t>(((top + y) * kWidth + left) * 3)]);
+                  &image[static_cast<size_t>(((top + y) * width + left) * 3)]);
     }
   }
 
@@ -84,10 +83,10 @@ std::string TilesetPng() {
     return {};
   }
   png_set_write_fn(png, &png_bytes, AppendToString, NoFlush);
-  png_set_IHDR(png, info, kWidth, kHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  for (int y = 0; y < kHeight; ++y) png_write_row(png, &image[static_cast<size_t>(y * kWidth * 3)]);
+  for (int y = 0; y < height; ++y) png_write_row(png, &image[static_cast<size_t>(y * width * 3)]);
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return png_bytes;
