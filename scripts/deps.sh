@@ -3,7 +3,8 @@
 # what is missing; otherwise it names the exact apt-get line and fails.
 #   scripts/deps.sh build   the compiler, the build tools and the libraries
 #   scripts/deps.sh test    those, the test libraries and the real clients the tests use:
-#                           Tiled, Vim, Neovim, the npm packages of tests/editors/textmate
+#                           Tiled, Vim, Neovim, Chromium, the npm packages of
+#                           tests/editors/textmate, tests/browser and tests/check/sarif
 #   scripts/deps.sh fuzz    those and clang with libFuzzer, libvterm
 #   scripts/deps.sh bench   those and Google Benchmark, libvterm, python3 and time
 set -eu
@@ -11,21 +12,28 @@ set -eu
 packages="cmake g++ make libpng-dev zlib1g-dev libpugixml-dev nlohmann-json3-dev"
 case "${1:-build}" in
   build) ;;
-  test) packages="$packages libgtest-dev libvterm-dev tiled vim neovim git" ;;
+  test) packages="$packages libgtest-dev libvterm-dev tiled vim neovim git chromium" ;;
   fuzz) packages="$packages clang libclang-rt-dev libvterm-dev" ;;
   bench) packages="$packages libbenchmark-dev libvterm-dev python3 time" ;;
   *) echo "usage: $0 build|test|fuzz|bench" >&2; exit 2 ;;
 esac
 
-# The grammar test's npm packages, pinned by their package-lock.json, where Node.js is.
+# The npm packages of the grammar test, the page tests and the SARIF test, each pinned by
+# its package-lock.json, where Node.js is. The tests use their files; none of their install
+# scripts runs.
+npm_folder() {
+  folder="$(dirname "$0")/../tests/$1"
+  [ -e "$folder/node_modules/$2" ] && return 0
+  echo "Installing the npm packages of tests/$1"
+  npm ci --prefix "$folder" --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null ||
+    echo "npm could not install them: $3 will be skipped" >&2
+}
 npm_packages() {
   [ "${1:-build}" = test ] || return 0
-  folder="$(dirname "$0")/../tests/editors/textmate"
-  [ -d "$folder/node_modules/vscode-textmate" ] && return 0
   command -v npm >/dev/null 2>&1 || return 0
-  echo "Installing the npm packages of tests/editors/textmate"
-  npm ci --prefix "$folder" --no-audit --no-fund --loglevel=error >/dev/null ||
-    echo "npm could not install them: the grammar test will be skipped" >&2
+  npm_folder editors/textmate vscode-textmate "the grammar test"
+  npm_folder browser puppeteer-core "the page tests"
+  npm_folder check/sarif @microsoft/sarif-multitool-linux/sarif-2.1.0.json "the SARIF test"
 }
 
 missing=""

@@ -41,8 +41,7 @@ int RunCheckCommand(const std::string& level, const ReportStyle& style,
   } catch (const BreakStop&) {
     return kExitBreak;
   }
-  const std::string report =
-      style.json ? ProblemsAsJson(file, result, style) : ProblemsAsText(file, result, style);
+  const std::string report = Report(file, result, style);
   if (!WriteAll(out, report)) {
     std::fprintf(err, "vellmake: cannot write to standard output\n");
     return kIoWriteError;

@@ -2,14 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "check/github_report.h"
+#include "check/sarif_report.h"
 #include "text/display_text.h"
 
 namespace vell {
 namespace {
-
-std::string_view SeverityName(Severity severity) {
-  return severity == Severity::kError ? "error" : "warning";
-}
 
 std::string Counted(int count, std::string_view one) {
   return std::to_string(count) + " " + std::string(one) + (count == 1 ? "" : "s");
@@ -24,6 +22,32 @@ int ShownWarnings(const CheckResult& result, const ReportStyle& style) {
 }
 
 }  // namespace
+
+std::optional<ReportFormat> ReportFormatNamed(std::string_view name) {
+  if (name == "text") return ReportFormat::kText;
+  if (name == "json") return ReportFormat::kJson;
+  if (name == "sarif") return ReportFormat::kSarif;
+  if (name == "github") return ReportFormat::kGithub;
+  return std::nullopt;
+}
+
+std::string_view SeverityName(Severity severity) {
+  return severity == Severity::kError ? "error" : "warning";
+}
+
+std::string Report(const std::string& file, const CheckResult& result, const ReportStyle& style) {
+  switch (style.format) {
+    case ReportFormat::kText:
+      break;
+    case ReportFormat::kJson:
+      return ProblemsAsJson(file, result, style);
+    case ReportFormat::kSarif:
+      return ProblemsAsSarif(file, result, style);
+    case ReportFormat::kGithub:
+      return ProblemsAsGithub(file, result, style);
+  }
+  return ProblemsAsText(file, result, style);
+}
 
 Severity ShownSeverity(const Problem& problem, const ReportStyle& style) {
   return style.warnings_are_errors ? Severity::kError : InfoOf(problem.check).severity;

@@ -1,20 +1,35 @@
 #ifndef VELL_CHECK_CHECK_REPORT_H_
 #define VELL_CHECK_CHECK_REPORT_H_
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "check/map_check.h"
 
 namespace vell {
 
+// The forms a report takes: lines as compilers write them, one JSON document, a SARIF
+// log, or the workflow commands of a CI service.
+enum class ReportFormat : uint8_t { kText, kJson, kSarif, kGithub };
+
+// The format `name` names: "text", "json", "sarif" or "github"; nullopt for any other.
+std::optional<ReportFormat> ReportFormatNamed(std::string_view name);
+
 // How `vellmake --check` shows what it found in the map source named `file`.
 struct ReportStyle {
-  bool json = false;
+  ReportFormat format = ReportFormat::kText;
   bool warnings_are_errors = false;  // --werror
 };
 
 // The severity a problem is shown with.
 Severity ShownSeverity(const Problem& problem, const ReportStyle& style);
+// "error" or "warning".
+std::string_view SeverityName(Severity severity);
+
+// The report in the style's format.
+std::string Report(const std::string& file, const CheckResult& result, const ReportStyle& style);
 
 // One problem a line, as compilers show them, then "N errors, M warnings" (nothing at all
 // when there are no problems):

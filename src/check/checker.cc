@@ -6,6 +6,7 @@
 
 #include "area/cell_kind.h"
 #include "runtime/cp437.h"
+#include "text/command_words.h"
 #include "text/display_text.h"
 #include "text/text.h"
 
@@ -13,12 +14,11 @@ namespace vell {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr int64_t kKeptBytes = 255;  // of a line, by the map source reader
+constexpr auto kKeptBytes = static_cast<int64_t>(MapSource::kLineCapacity);
 
-constexpr std::array<std::string_view, 5> kTopLevelCommands = {"DEFCITY", "DEFSUBMAP", "DEFMAP",
-                                                               "ENDDEF", "HALT"};
-constexpr std::array<std::string_view, 8> kCityCommands = {"NAME",  "MAGIC", "ARMOR", "WEAPON",
-                                                           "EQUIP", "BANK",  "BAR",   "ENDDEF"};
+const std::span<const std::string_view> kTopLevelCommands = CommandWordsAt(CommandPlace::kTopLevel);
+const std::span<const std::string_view> kCityCommands = CommandWordsAt(CommandPlace::kCity);
+const std::span<const std::string_view> kStoreCommands = CommandWordsAt(CommandPlace::kStore);
 
 // A word or name of the source as a message quotes it; a very long one is cut.
 std::string Quoted(std::string_view bytes) {
@@ -31,10 +31,6 @@ std::string Quoted(std::string_view bytes) {
 
 std::string Plural(int64_t count, std::string_view one, std::string_view many) {
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
-
-bool Contains(std::span<const std::string_view> words, std::string_view word) {
-  return std::find(words.begin(), words.end(), word) != words.end();
 }
 
 // The edit distance of two short words.
@@ -123,20 +119,6 @@ std::string_view FieldName(CityText field) {
       break;
   }
   return "bar name";
-}
-
-std::string_view StoreNameOf(StoreKind store) {
-  switch (store) {
-    case StoreKind::kMagic:
-      return "magic";
-    case StoreKind::kArmor:
-      return "armor";
-    case StoreKind::kWeapon:
-      return "weapon";
-    case StoreKind::kEquip:
-      break;
-  }
-  return "equipment";
 }
 
 // Whether `number` keeps its value in an entry of `bits` bits, read either as signed or
@@ -277,7 +259,7 @@ void Checker::UnknownCommand(const SourceLine& line, std::string_view text, Text
     return;
   }
   std::string message = "unknown command " + Quoted(command) + ": the compile stops here";
-  if (Contains(kCityCommands, command)) {
+  if (IsCommandAt(command, CommandPlace::kCity)) {
     message = Quoted(command) +
               " is a city command, outside any DEFCITY block: the compile "
               "stops here";
@@ -361,7 +343,7 @@ void Checker::StoreLineSkipped(const SourceLine& line, std::string_view text, Te
   CheckLineLength(line);
   if (IsBlank(text)) return;
   const std::string name = CommandWord(text);
-  if (Contains(kCityCommands, name) || Contains(kTopLevelCommands, name)) {
+  if (IsCommandAt(name, CommandPlace::kCity) || IsCommandAt(name, CommandPlace::kTopLevel)) {
     if (store_not_closed_reported_) return;
     store_not_closed_reported_ = true;
     Report(Check::kStoreNotClosed, PlaceOf(line, word),
@@ -373,9 +355,9 @@ void Checker::StoreLineSkipped(const SourceLine& line, std::string_view text, Te
   }
   // Once the block is known to run on, what it skips is part of that one problem.
   if (store_not_closed_reported_) return;
-  Report(Check::kStoreLineSkipped, PlaceOf(line, word),
-         "a line in a store block that is no ITEM line: skipped" +
-             Suggestion(name, std::array<std::string_view, 2>{"ITEM", "ENDITEM"}));
+  Report(
+      Check::kStoreLineSkipped, PlaceOf(line, word),
+      "a line in a store block that is no ITEM line: skipped" + Suggestion(name, kStoreCommands));
 }
 
 void Checker::StoreBlockEnded(const SourceLine&, std::string_view, TextSpan) { in_store_ = false; }
@@ -398,7 +380,7 @@ void Checker::ItemRead(const SourceLine& line, std::string_view text, StoreKind 
   const auto key = std::make_pair(store, static_cast<int>(slot));
   if (const auto earlier = item_slots_.find(key); earlier != item_slots_.end()) {
     Report(Check::kDuplicateItemSlot, PlaceOf(line, slot_span),
-           "slot " + std::to_string(slot) + " of the " + std::string(StoreNameOf(store)) +
+           "slot " + std::to_string(slot) + " of the " + std::string(StoreNoun(store)) +
                " store is given again: this item replaces the one at line " +
                std::to_string(earlier->second),
            {{{earlier->second, 0, 0}, "the earlier item"}});
@@ -409,7 +391,7 @@ void Checker::ItemRead(const SourceLine& line, std::string_view text, StoreKind 
   const TextSpan first_extra = WordSpan(text, static_cast<int16_t>(words_used + 1));
   const TextSpan last = WordSpan(text, static_cast<int16_t>(words));
   std::string message =
-      "the " + std::string(StoreNameOf(store)) + " store reads " + std::to_string(words_used) +
+      "the " + std::string(StoreNoun(store)) + " store reads " + std::to_string(words_used) +
       " words of an item line (ITEM, slot, name, " + (words_used == 6 ? "3 values" : "2 values") +
       "): " +
       (words - words_used == 1
@@ -473,7 +455,7 @@ void Checker::CityEndOfFile(bool in_store) {
 void Checker::GridRowConverted(const SourceLine& line, std::string_view text, AreaKind kind,
                                int row, std::span<const MapCell> cells) {
   const std::string command = CommandWord(text);
-  if (Contains(kTopLevelCommands, command)) {
+  if (IsCommandAt(command, CommandPlace::kTopLevel)) {
     Report(Check::kGridEndsEarly, PlaceOf(line, WordSpan(text, 1)),
            "the grid block opened at line " + std::to_string(grid_.line) + " has only " +
                Plural(row - 1, "row", "rows") + " before this " + command +

@@ -2,6 +2,7 @@
 #define VELL_CHECK_PROBLEM_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,12 +24,29 @@ struct RelatedPlace {
   std::string message;
 };
 
+// A stretch of the map source replaced: from byte `begin` of line `line` to byte `end`
+// of line `end_line` (lines from 1, bytes from 0, `end` excluded), by `text`.
+struct TextEdit {
+  int64_t line = 0;
+  int64_t begin = 0;
+  int64_t end_line = 0;
+  int64_t end = 0;
+  std::string text;
+};
+
+// The edit that mends a problem, where the intended edit is certain.
+struct Fix {
+  std::string title;  // "insert ENDITEM", "replace WEAPN with WEAPON"
+  std::vector<TextEdit> edits;
+};
+
 // One problem that a check found.
 struct Problem {
   Check check;
   SourcePlace place;
   std::string message;  // UTF-8, one sentence without the check's name
   std::vector<RelatedPlace> related;
+  std::optional<Fix> fix = std::nullopt;
 };
 
 }  // namespace vell

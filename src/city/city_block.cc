@@ -14,8 +14,6 @@ constexpr CheckSite kReadBarSite{2, 5};
 constexpr CheckSite kStoreEndOfFileSite{2, 6};
 constexpr CheckSite kReadStoreLineSite{2, 7};
 
-constexpr size_t kTextCapacity = 255;
-
 // The store whose keyword `command` is, if it is one.
 std::optional<StoreKind> StoreOfKeyword(std::string_view command) {
   for (StoreKind store : kStoreKinds) {
@@ -177,7 +175,7 @@ void CompileCityBlock(MapSource& source, Console& console, uint8_t city_number, 
                             city_layout::kBarNameCapacity, TrimmedSpan(line));
         record.SetBar(name);
         console.TextColor(kLightBlue);
-        console.WriteLine(("    City Has Bar (" + line + ")").substr(0, kTextCapacity));
+        console.WriteLine(("    City Has Bar (" + line + ")").substr(0, MapSource::kLineCapacity));
         break;
       }
       case CityCommand::kUnknown:

@@ -12,15 +12,16 @@ struct StoreNames {
   StoreSection layout;
   const char* section;       // the field name of the layout
   std::string_view keyword;  // the city command that opens its store block
-  std::string_view title;    // the store as messages name it
+  std::string_view title;    // the store as the compile's messages name it
+  std::string_view noun;     // the store in a sentence
 };
 
 // In StoreKind order.
 constexpr StoreNames kStores[] = {
-    {kMagicStore, "MagicStore", "MAGIC", "Magic"},
-    {kArmorStore, "ArmorStore", "ARMOR", "Armor"},
-    {kWeaponStore, "WeaponStore", "WEAPON", "Weapon"},
-    {kEquipStore, "EquipStore", "EQUIP", "Equip"},
+    {kMagicStore, "MagicStore", "MAGIC", "Magic", "magic"},
+    {kArmorStore, "ArmorStore", "ARMOR", "Armor", "armor"},
+    {kWeaponStore, "WeaponStore", "WEAPON", "Weapon", "weapon"},
+    {kEquipStore, "EquipStore", "EQUIP", "Equip", "equipment"},
 };
 
 const StoreNames& NamesOf(StoreKind store) { return kStores[static_cast<size_t>(store)]; }
@@ -31,6 +32,7 @@ const StoreSection& SectionOf(StoreKind store) { return NamesOf(store).layout; }
 const char* SectionName(StoreKind store) { return NamesOf(store).section; }
 std::string_view StoreKeyword(StoreKind store) { return NamesOf(store).keyword; }
 std::string_view StoreTitle(StoreKind store) { return NamesOf(store).title; }
+std::string_view StoreNoun(StoreKind store) { return NamesOf(store).noun; }
 
 CityRecord::CityRecord(const unsigned char (&bytes)[kSize]) {
   std::copy_n(bytes, kSize, bytes_.begin());

@@ -93,6 +93,8 @@ const char* SectionName(StoreKind store);
 std::string_view StoreKeyword(StoreKind store);
 // The store as messages name it: "Magic", "Armor", "Weapon", "Equip".
 std::string_view StoreTitle(StoreKind store);
+// The store in a sentence: "magic", "armor", "weapon", "equipment".
+std::string_view StoreNoun(StoreKind store);
 
 // The working city record, held as the bytes it is written as. A text longer than its
 // field keeps its first characters; the character bytes past a field's text keep what

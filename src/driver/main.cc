@@ -9,23 +9,18 @@
 
 #include "check/check_command.h"
 #include "driver/command_driver.h"
-#include "lsp/language_server.h"
 #include "driver/vellmake_options.h"
+#include "lsp/language_server.h"
 #include "runtime/console.h"
 #include "runtime/ctrl_break.h"
 #include "runtime/log_renderer.h"
 #include "runtime/terminal_renderer.h"
 #include "runtime/termination.h"
+#include "text/command_line.h"
 
 namespace {
 
-constexpr int kExitUsage = 2;
-
-int UsageError(const std::string& message) {
-  std::fprintf(stderr, "vellmake: %s\nTry 'vellmake --help' for more information.\n",
-               message.c_str());
-  return kExitUsage;
-}
+int UsageError(const std::string& message) { return vell::UsageError("vellmake", message); }
 
 // Writes `text` to standard output; a text that cannot be written is a failure.
 int Print(const char* text) {
@@ -74,9 +69,9 @@ int main(int argc, char** argv) {
     case Mode::kListChecks:
       return Print(vell::CheckList().c_str());
     case Mode::kCheck:
-      return vell::RunCheckCommand(options.levels[0],
-                                   {.json = options.json, .warnings_are_errors = options.werror},
-                                   ".", stdout, stderr);
+      return vell::RunCheckCommand(
+          options.levels[0], {.format = options.format, .warnings_are_errors = options.werror}, ".",
+          stdout, stderr);
     case Mode::kLanguageServer:
       return vell::lsp::RunLanguageServer(STDIN_FILENO, STDOUT_FILENO);
     case Mode::kCompile:

@@ -9,7 +9,8 @@ const char* const kVellmakeHelp =
     "\n"
     "  -c, --check          find every problem of LEVEL.MAP, each with its line and\n"
     "                       column; writes no file\n"
-    "      --format=FORMAT  with --check: text (the default) or json\n"
+    "      --format=FORMAT  with --check: text (the default), json, sarif (a SARIF 2.1.0\n"
+    "                       log) or github (a workflow command a problem)\n"
     "      --werror         with --check: warnings count as errors\n"
     "      --list           with --check: every check, its severity and what it finds\n"
     "      --lsp            speak the Language Server Protocol on standard input and\n"
@@ -47,14 +48,15 @@ std::variant<VellmakeOptions, std::string> ParseVellmakeOptions(
       list = true;
     } else if (argument == "--werror") {
       options.werror = true;
-    } else if (argument == "--format=json" || argument == "--format=text") {
-      options.json = argument == "--format=json";
-      format = true;
     } else if (argument.starts_with("--format")) {
-      return "--format wants text or json, not '" +
-             argument.substr(argument.find('=') == std::string::npos ? argument.size()
-                                                                     : argument.find('=') + 1) +
-             "'";
+      const std::string name = argument.substr(
+          argument.find('=') == std::string::npos ? argument.size() : argument.find('=') + 1);
+      const std::optional<ReportFormat> named = ReportFormatNamed(name);
+      if (!named || !argument.starts_with("--format=")) {
+        return "--format wants text, json, sarif or github, not '" + name + "'";
+      }
+      options.format = *named;
+      format = true;
     } else if (argument == "--color" || argument == "--color=always") {
       options.color = ColorChoice::kAlways;
     } else if (argument == "--color=never") {

@@ -6,6 +6,8 @@
 #include <variant>
 #include <vector>
 
+#include "check/check_report.h"
+
 namespace vell {
 
 enum class ColorChoice { kAuto, kAlways, kNever };
@@ -15,9 +17,9 @@ enum class ColorChoice { kAuto, kAlways, kNever };
 struct VellmakeOptions {
   enum class Mode { kCompile, kCheck, kListChecks, kLanguageServer, kHelp, kVersion };
   Mode mode = Mode::kCompile;
-  std::vector<std::string> levels;  // the arguments that are no options
-  bool json = false;                // --format=json
-  bool werror = false;              // --werror
+  std::vector<std::string> levels;            // the arguments that are no options
+  ReportFormat format = ReportFormat::kText;  // --format
+  bool werror = false;                        // --werror
   ColorChoice color = ColorChoice::kAuto;
 };
 

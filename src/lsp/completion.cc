@@ -5,6 +5,7 @@
 
 #include "lsp/keyword_help.h"
 #include "lsp/protocol_places.h"
+#include "text/command_words.h"
 #include "text/text.h"
 
 namespace vell::lsp {
@@ -53,13 +54,14 @@ nlohmann::json CompletionAt(Document& document, Position position, PositionEncod
   const std::string upper = UpperCase(typed);
   const bool lower = typed.find_first_of("abcdefghijklmnopqrstuvwxyz") != std::string_view::npos &&
                      typed.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string_view::npos;
-  for (const KeywordHelp& keyword : KeywordsAt(*place)) {
-    if (!keyword.keyword.starts_with(upper)) continue;
-    std::string label(keyword.keyword);
+  for (const std::string_view keyword : CommandWordsAt(*place)) {
+    if (!keyword.starts_with(upper)) continue;
+    std::string label(keyword);
     if (lower) {
       for (char& c : label) c = static_cast<char>(c - 'A' + 'a');
     }
-    items.push_back({{"label", label}, {"kind", kKeywordItem}, {"detail", keyword.help}});
+    items.push_back(
+        {{"label", label}, {"kind", kKeywordItem}, {"detail", HelpOf(keyword, *place)}});
   }
   return items;
 }

@@ -29,11 +29,6 @@ nlohmann::json RangeOfLines(const Document& document, int64_t first, int64_t las
   return {{"start", PositionJson(start)}, {"end", PositionJson(end)}};
 }
 
-std::string StoreName(StoreKind store) {
-  return store == StoreKind::kEquip ? std::string("Equipment store")
-                                    : std::string(StoreTitle(store)) + " store";
-}
-
 }  // namespace
 
 nlohmann::json DocumentSymbolsOf(Document& document, PositionEncoding encoding, bool hierarchical) {
@@ -60,7 +55,7 @@ nlohmann::json DocumentSymbolsOf(Document& document, PositionEncoding encoding, 
               city.end_line != 0 ? city.end_line : city.line,
               {city.line, 0, city.length}};
     for (const LevelOutline::Store& store : city.stores) {
-      node.children.push_back({StoreName(store.kind),
+      node.children.push_back({StoreLabel(store.kind),
                                DisplayText(store.name),
                                kStruct,
                                store.line,
@@ -81,7 +76,7 @@ nlohmann::json DocumentSymbolsOf(Document& document, PositionEncoding encoding, 
   }
   for (size_t i = 0; i < outline.grids.size(); ++i) {
     const GridBlock& grid = outline.grids[i];
-    const std::string title = AreaTitle(grid);
+    const std::string title = AreaLabel(grid);
     Node node{title,
               std::to_string(grid.row_count()) + " rows",
               kArray,

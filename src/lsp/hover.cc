@@ -39,7 +39,7 @@ std::string EntranceLine(const LevelOutline& outline, int number) {
 std::string GridCellHover(const Document& document, const LevelOutline& outline,
                           const GridCellHit& hit) {
   const GridBlock& grid = outline.grids[hit.grid];
-  std::string text = AreaTitle(grid) + ", row " + std::to_string(hit.row) + ", ";
+  std::string text = AreaLabel(grid) + ", row " + std::to_string(hit.row) + ", ";
   const MapCell cell = grid.CellAt(hit.row, hit.first_column);
   if (hit.last_column > hit.first_column) {
     const std::string_view line = document.Line(hit.place.line - 1);
@@ -57,13 +57,9 @@ std::string GridCellHover(const Document& document, const LevelOutline& outline,
   return text;
 }
 
-std::string StoreTitleOf(StoreKind store) {
-  return store == StoreKind::kEquip ? std::string("Equipment") : std::string(StoreTitle(store));
-}
-
 std::string ItemHover(const Document& document, const LevelOutline& outline,
                       const LevelOutline::Item& item) {
-  std::string text = StoreTitleOf(item.store) + " store, slot " + std::to_string(item.slot);
+  std::string text = StoreLabel(item.store) + ", slot " + std::to_string(item.slot);
   if (const LevelOutline::City* city = outline.CityAt(item.line)) {
     text[0] = static_cast<char>(text[0] - 'A' + 'a');
     text = "City " + std::to_string(city->number) + ", " + text;

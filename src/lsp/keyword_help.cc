@@ -5,7 +5,7 @@ namespace {
 
 using Place = LevelOutline::KeywordPlace;
 
-constexpr KeywordHelp kTopLevel[] = {
+constexpr KeywordHelp kHelp[] = {
     {"DEFCITY", Place::kTopLevel,
      "DEFCITY n: the block of city n (0 to 9) follows, up to its ENDDEF, where the city is "
      "saved"},
@@ -16,9 +16,6 @@ constexpr KeywordHelp kTopLevel[] = {
      "ends after it"},
     {"ENDDEF", Place::kTopLevel, "ENDDEF between blocks: does nothing"},
     {"HALT", Place::kTopLevel, "HALT: ends the compile at once; nothing after it is read"},
-};
-
-constexpr KeywordHelp kCity[] = {
     {"NAME", Place::kCity,
      "NAME: the next line is the city's name; its first 20 characters are kept"},
     {"MAGIC", Place::kCity,
@@ -37,9 +34,6 @@ constexpr KeywordHelp kCity[] = {
     {"BAR", Place::kCity,
      "BAR: the city has a bar, named on the next line; its first 20 characters are kept"},
     {"ENDDEF", Place::kCity, "ENDDEF: ends the city block; the city is saved"},
-};
-
-constexpr KeywordHelp kStore[] = {
     {"ITEM", Place::kStore,
      "ITEM slot name value1 value2 value3: the item in slot 1 to 9 of this store; the name "
      "writes its blanks as underscores"},
@@ -48,21 +42,9 @@ constexpr KeywordHelp kStore[] = {
 
 }  // namespace
 
-std::span<const KeywordHelp> KeywordsAt(Place place) {
-  switch (place) {
-    case Place::kTopLevel:
-      return kTopLevel;
-    case Place::kCity:
-      return kCity;
-    case Place::kStore:
-      break;
-  }
-  return kStore;
-}
-
 std::string_view HelpOf(std::string_view keyword, Place place) {
-  for (const KeywordHelp& entry : KeywordsAt(place)) {
-    if (entry.keyword == keyword) return entry.help;
+  for (const KeywordHelp& entry : kHelp) {
+    if (entry.keyword == keyword && entry.place == place) return entry.help;
   }
   return {};
 }

@@ -1,7 +1,6 @@
 #ifndef VELL_LSP_KEYWORD_HELP_H_
 #define VELL_LSP_KEYWORD_HELP_H_
 
-#include <span>
 #include <string_view>
 
 #include "reading/level_outline.h"
@@ -15,10 +14,8 @@ struct KeywordHelp {
   std::string_view help;
 };
 
-// The keywords that are commands at `place`, in the order a designer meets them.
-std::span<const KeywordHelp> KeywordsAt(LevelOutline::KeywordPlace place);
-
-// The line on `keyword` at `place`; empty for a word that is no command there.
+// The line on `keyword`, a command word of `place` (CommandWordsAt), on what it does
+// there; empty for a word that is no command there.
 std::string_view HelpOf(std::string_view keyword, LevelOutline::KeywordPlace place);
 
 }  // namespace vell::lsp

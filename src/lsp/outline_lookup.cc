@@ -49,9 +49,15 @@ const LevelOutline::City* CityOpenedAt(const LevelOutline& outline, int64_t line
   return nullptr;
 }
 
-std::string AreaTitle(const GridBlock& grid) {
+std::string AreaLabel(const GridBlock& grid) {
   return grid.kind == AreaKind::kMainArea ? std::string("Main area")
                                           : "Sub-area " + std::to_string(grid.number);
+}
+
+std::string StoreLabel(StoreKind store) {
+  std::string label = std::string(StoreNoun(store)) + " store";
+  label[0] = static_cast<char>(label[0] - 'a' + 'A');
+  return label;
 }
 
 }  // namespace vell::lsp

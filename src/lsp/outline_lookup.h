@@ -34,8 +34,10 @@ const GridBlock* LastSubArea(const LevelOutline& outline, int number);
 // The city block whose DEFCITY line is `line`; nullptr for none.
 const LevelOutline::City* CityOpenedAt(const LevelOutline& outline, int64_t line);
 
-// "Sub-area 2" or "Main area".
-std::string AreaTitle(const GridBlock& grid);
+// The labels of the editor's outline and hovers: "Sub-area 2" or "Main area"; "Equipment
+// store".
+std::string AreaLabel(const GridBlock& grid);
+std::string StoreLabel(StoreKind store);
 
 }  // namespace vell::lsp
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "check/problem.h"
 #include "lsp/document_store.h"
 #include "lsp/text_positions.h"
-#include "check/problem.h"
 
 namespace vell::lsp {
 

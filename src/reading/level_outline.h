@@ -11,6 +11,7 @@
 #include "area/glyph_table.h"
 #include "city/city_record.h"
 #include "runtime/map_source.h"
+#include "text/command_words.h"
 
 namespace vell {
 
@@ -88,7 +89,7 @@ struct LevelOutline {
   enum class WordRole : uint8_t { kKeyword, kNumber, kName };
   // Where a keyword stands: between the blocks, as a command of a city block, or in a
   // store block (ITEM, ENDITEM).
-  enum class KeywordPlace : uint8_t { kTopLevel, kCity, kStore };
+  using KeywordPlace = CommandPlace;
   struct Word {
     int64_t line;
     int64_t begin;  // bytes of the line, `end` excluded

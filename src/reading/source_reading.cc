@@ -8,6 +8,7 @@
 #include "city/city_block.h"
 #include "runtime/null_renderer.h"
 #include "runtime/stop.h"
+#include "text/command_words.h"
 #include "text/text.h"
 
 namespace vell {
@@ -118,8 +119,7 @@ bool DispatchCommand(const Reading& reading, ReadingState& state, const std::str
 }  // namespace
 
 bool IsTopLevelCommand(std::string_view command) {
-  return command == "DEFCITY" || command == "DEFSUBMAP" || command == "DEFMAP" ||
-         command == "ENDDEF" || command == "HALT";
+  return IsCommandAt(command, CommandPlace::kTopLevel);
 }
 
 ReadingState ReserveReadingState() {

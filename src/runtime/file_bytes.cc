@@ -28,6 +28,10 @@ class Descriptor {
 
 }  // namespace
 
+std::string FileBytes::Reason() const {
+  return error != 0 ? std::strerror(error) : regular ? "" : "not a regular file";
+}
+
 FileBytes ReadFileBytes(const std::string& path, uint64_t limit) {
   FileBytes file;
   ThrowIfCtrlBreak();
@@ -36,21 +40,21 @@ FileBytes ReadFileBytes(const std::string& path, uint64_t limit) {
   if (fd.get() < 0) {
     if (errno == ENOENT) return file;
     file.exists = true;
-    file.error = std::strerror(errno);
+    file.error = errno;
     return file;
   }
   file.exists = true;
   struct stat status = {};
   if (::fstat(fd.get(), &status) != 0) {
-    file.error = std::strerror(errno);
+    file.error = errno;
     return file;
   }
   if (S_ISDIR(status.st_mode)) {
-    file.error = std::strerror(EISDIR);
+    file.error = EISDIR;
     return file;
   }
   if (!S_ISREG(status.st_mode)) {
-    file.error = "not a regular file";
+    file.regular = false;
     return file;
   }
   file.size = static_cast<uint64_t>(status.st_size);
@@ -72,7 +76,7 @@ FileBytes ReadFileBytes(const std::string& path, uint64_t limit) {
       continue;
     }
     if (n < 0) {
-      file.error = std::strerror(errno);
+      file.error = errno;
       file.bytes.clear();
       return file;
     }

@@ -9,9 +9,14 @@ namespace vell {
 // What reading one level file found.
 struct FileBytes {
   bool exists = false;
-  uint64_t size = 0;  // the file's length
-  std::string bytes;  // all of it; left empty for a file longer than the limit
-  std::string error;  // the system's message for a file that cannot be read
+  uint64_t size = 0;    // the file's length
+  std::string bytes;    // all of it; left empty for a file longer than the limit
+  int error = 0;        // the system's error number for a file that cannot be read
+  bool regular = true;  // false for a device, a pipe or a socket, which is not read
+
+  bool readable() const { return error == 0 && regular; }
+  // Why a file that exists cannot be read: the system's message, or "not a regular file".
+  std::string Reason() const;
 };
 
 // Reads the file at `path`, but only a regular file of at most `limit` bytes: the length

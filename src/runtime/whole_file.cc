@@ -52,13 +52,13 @@ bool ReadWholeFile(const std::string& path, size_t limit, std::string& bytes, st
   FileBytes file = ReadFileBytes(path, limit);
   if (!file.exists) {
     error = Problem(path, ENOENT);
-  } else if (file.error == std::strerror(EISDIR)) {
+  } else if (file.error == EISDIR) {
     error = path + ": is a folder, not a file";
-  } else if (file.error == "not a regular file") {
+  } else if (!file.regular) {
     // Only a plain file has an end: a device or a pipe could be read for ever.
     error = path + ": is not a plain file";
-  } else if (!file.error.empty()) {
-    error = path + ": " + file.error;
+  } else if (file.error != 0) {
+    error = path + ": " + file.Reason();
   } else if (file.size > limit) {
     error = path + ": longer than " + std::to_string(limit >> 20) + " MiB, more than any file " +
             "of a level can be";

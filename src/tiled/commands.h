@@ -12,7 +12,6 @@ namespace vell {
 
 inline constexpr int kExitDone = 0;
 inline constexpr int kExitBadInput = 1;  // a map source or Tiled map that cannot be used
-inline constexpr int kExitUsage = 2;     // a wrong command line
 
 // Tiled maps and tilesets are read whole; none that holds an area comes near this size.
 inline constexpr size_t kMaxTiledFileBytes = 16 << 20;

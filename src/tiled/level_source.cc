@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 #include "reading/outline_keeper.h"
@@ -20,13 +19,13 @@ bool ReadLevelSource(const std::string& level, LevelSource& source, std::string&
   FileBytes file = ReadFileBytes(path.string(), kMaxMapSourceBytes);
   if (!file.exists) {
     error = source.base_name.Text(".MAP") + ": " + IoCodeReason(kIoFileNotFound);
-  } else if (file.error == "not a regular file") {
+  } else if (file.error == EISDIR) {
+    error = source.file + ": is a folder, not a file";
+  } else if (!file.regular) {
     error = source.file + ": is not a plain file; velltiled reads and rewrites a map source " +
             "that is a file";
-  } else if (file.error == std::strerror(EISDIR)) {
-    error = source.file + ": is a folder, not a file";
-  } else if (!file.error.empty()) {
-    error = source.file + ": " + file.error;
+  } else if (!file.readable()) {
+    error = source.file + ": " + file.Reason();
   } else if (file.size > kMaxMapSourceBytes) {
     error = source.file + ": " + std::to_string(file.size) + " bytes, longer than the " +
             std::to_string(kMaxMapSourceBytes >> 20) + " MiB of a map source velltiled reads";

@@ -6,14 +6,6 @@ namespace vell {
 
 std::string AreaSuffix(int area) { return area == 0 ? "-MAIN" : "-SUB" + std::to_string(area); }
 
-std::string AreaTitle(int area) {
-  return area == 0 ? "Main-Area" : "Sub-Area " + std::to_string(area);
-}
-
-std::string AreaBlockHeader(int area) {
-  return area == 0 ? "DEFMAP" : "DEFSUBMAP " + std::to_string(area);
-}
-
 std::optional<MapFileName> ParseMapFileName(std::string_view argument) {
   const size_t dot = argument.rfind('.');
   const size_t slash = argument.rfind('/');

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "area/area_names.h"
+
 namespace vell {
 
 // Areas are numbered as the files number them: 0 the main area, 1 to 3 the sub-areas.
@@ -12,13 +14,6 @@ namespace vell {
 // What a level's Tiled map of an area is called after the base name: LEV1-MAIN.tmx,
 // LEV1-SUB1.tmx ... this gives "-MAIN", "-SUB1" ...
 std::string AreaSuffix(int area);
-
-// The area as the compile announces it, "Main-Area" or "Sub-Area 2", also the name of
-// the map's tile layer.
-std::string AreaTitle(int area);
-
-// The line that starts the area's grid block: "DEFMAP" or "DEFSUBMAP 2".
-std::string AreaBlockHeader(int area);
 
 // A Tiled map named on the command line: "levels/lev1-sub2.tmx" is sub-area 2 of the level
 // "levels/lev1" (suffix and extension in any case). Nothing for any other name.

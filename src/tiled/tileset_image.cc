@@ -1,11 +1,9 @@
 #include "tiled/tileset_image.h"
 
-#include <png.h>
-
 #include <algorithm>
-#include <vector>
 
 #include "area/cell_kind.h"
+#include "runtime/png_picture.h"
 #include "tiled/tile_font.h"
 
 namespace vell {
@@ -17,12 +15,36 @@ constexpr int kGlyphScale = 3;  // each font pixel is a square of 3 by 3
 constexpr int kGlyphLeft = (kTilePixels - kFontColumns * kGlyphScale) / 2;
 constexpr int kGlyphTop = (kTilePixels - kFontRows * kGlyphScale) / 2;
 
-void AppendToString(png_structp png, png_bytep data, png_size_t length) {
-  static_cast<std::string*>(png_get_io_ptr(png))
-      ->append(reinterpret_cast<const char*>(data), length);
-}
+// The tiles of a tileset in id order, its columns to a row.
+class TilesetPicture : public RowPicture {
+ public:
+  explicit TilesetPicture(const VellmarchTileset& tileset) : tileset_(tileset) {}
+  int width() const override { return tileset_.columns * kTilePixels; }
+  int height() const override { return tileset_.rows() * kTilePixels; }
+  void DrawRow(int y, uint8_t* rgb) const override {
+    const int tile_row = y / kTilePixels;
+    for (int column = 0; column < tileset_.columns; ++column) {
+      const int id = tile_row * tileset_.columns + column;
+      uint8_t* at = rgb + static_cast<size_t>(column * kTilePixels * 3);
+      if (id >= tileset_.tile_count()) {
+        std::fill_n(at, kTilePixels * 3, 0);
+        continue;
+      }
+      if (id != drawn_id_) {
+        tile_ = DrawTile(tileset_.glyphs[static_cast<size_t>(id)]);
+        drawn_id_ = id;
+      }
+      std::copy_n(&tile_[static_cast<size_t>(y % kTilePixels * kTilePixels * 3)], kTilePixels * 3,
+                  at);
+    }
+  }
 
-void NoFlush(png_structp) {}
+ private:
+  const VellmarchTileset& tileset_;
+  // The tile drawn last; a row of the picture crosses each tile of its row once.
+  mutable int drawn_id_ = -1;
+  mutable TilePixels tile_{};
+};
 
 }  // namespace
 
@@ -61,35 +83,7 @@ TilePixels DrawTile(char glyph) {
 }
 
 std::string TilesetPng(const VellmarchTileset& tileset) {
-  const int width = tileset.columns * kTilePixels;
-  const int height = tileset.rows() * kTilePixels;
-  std::vector<png_byte> image(static_cast<size_t>(width) * static_cast<size_t>(height) * 3, 0);
-  for (int id = 0; id < tileset.tile_count(); ++id) {
-    const TilePixels tile = DrawTile(tileset.glyphs[static_cast<size_t>(id)]);
-    const int left = id % tileset.columns * kTilePixels;
-    const int top = id / tileset.columns * kTilePixels;
-    for (int y = 0; y < kTilePixels; ++y) {
-      std::copy_n(&tile[static_cast<size_t>(y * kTilePixels * 3)], kTilePixels * 3,
-                  &image[static_cast<size_t>(((top + y) * width + left) * 3)]);
-    }
-  }
-
-  // Everything with a destructor comes before the setjmp that libpng's errors return to.
-  std::string png_bytes;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, info ? &info : nullptr);
-    return {};
-  }
-  png_set_write_fn(png, &png_bytes, AppendToString, NoFlush);
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < height; ++y) png_write_row(png, &image[static_cast<size_t>(y * width * 3)]);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return png_bytes;
+  return EncodePng(TilesetPicture(tileset));
 }
 
 }  // namespace vell

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "text/command_line.h"
 #include "text/text.h"
 #include "tiled/commands.h"
 #include "tiled/map_names.h"
@@ -47,11 +48,7 @@ int Print(const char* text) {
   return vell::kExitDone;
 }
 
-int UsageError(const std::string& message) {
-  std::fprintf(stderr, "velltiled: %s\nTry 'velltiled --help' for more information.\n",
-               message.c_str());
-  return vell::kExitUsage;
-}
+int UsageError(const std::string& message) { return vell::UsageError("velltiled", message); }
 
 }  // namespace
 
@@ -66,17 +63,10 @@ int main(int argc, char** argv) {
   opterr = 0;
   for (int option; (option = getopt_long(argc, argv, "a:fnhV", kOptions, nullptr)) != -1;) {
     switch (option) {
-      case 'a': {
-        const std::string text = vell::UpperCase(optarg);
-        if (text == "MAIN") {
-          options.area = 0;
-        } else if (text == "1" || text == "2" || text == "3") {
-          options.area = text[0] - '0';
-        } else {
-          return UsageError("--area wants main, 1, 2 or 3, not '" + std::string(optarg) + "'");
-        }
+      case 'a':
+        options.area = vell::ParseArea(optarg);
+        if (!options.area) return UsageError(vell::AreaWanted(optarg));
         break;
-      }
       case 'f':
         options.force = true;
         break;
@@ -96,7 +86,7 @@ int main(int argc, char** argv) {
       case 'V':
         return Print("velltiled 1.00\n");
       default:
-        if (optopt == 'a') return UsageError("--area wants main, 1, 2 or 3");
+        if (optopt == 'a') return UsageError(vell::AreaWanted(std::nullopt));
         return UsageError(optopt ? std::string("unknown option -") + static_cast<char>(optopt)
                                  : std::string("unknown option ") + argv[optind - 1]);
     }

@@ -6,7 +6,7 @@
 
 #include "area/area_grid.h"
 #include "area/cell_kind.h"
-#include "view/picture.h"
+#include "runtime/png_picture.h"
 
 namespace vell {
 

@@ -1,5 +1,6 @@
 #include "view/diff_view.h"
 
+#include "area/area_names.h"
 #include "area/cell_kind.h"
 #include "area/glyph_table.h"
 #include "runtime/cp437.h"
@@ -13,12 +14,6 @@ using Kind = LevelChange::Kind;
 std::string FileName(const LevelChange& change, const std::string& stem) {
   return stem + std::string(ExtensionOf(change.file));
 }
-
-std::string AreaName(int number) {
-  return number == 0 ? "Main-Area" : "Sub-Area " + std::to_string(number);
-}
-
-AreaKind KindOfArea(int number) { return number == 0 ? AreaKind::kMainArea : AreaKind::kSubArea; }
 
 // The field's place in the record: "City 1 ArmorStore item 2 Value1".
 std::string FieldName(const LevelChange& change) {
@@ -136,13 +131,13 @@ std::string DiffText(const std::vector<LevelChange>& changes, const std::string&
         out += "City " + std::to_string(change.number) + ": only bytes no field shows differ";
         break;
       case Kind::kAreaAdded:
-        out += AreaName(change.number) + ": added";
+        out += AreaTitle(change.number) + ": added";
         break;
       case Kind::kAreaRemoved:
-        out += AreaName(change.number) + ": removed";
+        out += AreaTitle(change.number) + ": removed";
         break;
       case Kind::kCell:
-        out += AreaName(change.number) + " " + std::to_string(change.row) + "," +
+        out += AreaTitle(change.number) + " " + std::to_string(change.row) + "," +
                std::to_string(change.column) + ": " + CellText(change.old_cell, change.number) +
                " -> " + CellText(change.new_cell, change.number);
         break;

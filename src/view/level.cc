@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "area/glyph_table.h"
-#include "text/text.h"
 #include "runtime/file_bytes.h"
+#include "text/text.h"
 
 namespace vell {
 namespace {
@@ -93,8 +93,8 @@ std::optional<std::string> ReadChecked(const std::string& path, const std::strin
                                        LevelFile file, std::string& problem) {
   FileBytes read = ReadFileBytes(path, LargestSize(file));
   if (!read.exists) return std::nullopt;
-  if (!read.error.empty()) {
-    problem = shown + ": " + read.error;
+  if (!read.readable()) {
+    problem = shown + ": " + read.Reason();
     return std::nullopt;
   }
   problem = SizeProblem(file, read.size, shown);

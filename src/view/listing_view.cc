@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "area/area_names.h"
 #include "area/glyph_table.h"
 #include "runtime/cp437.h"
 
@@ -44,8 +45,7 @@ void ListCity(std::string& out, const Level::City& city) {
 
 void ListArea(std::string& out, const Level::Area& area) {
   const AreaKind kind = area.number == 0 ? AreaKind::kMainArea : AreaKind::kSubArea;
-  const std::string area_name =
-      area.number == 0 ? "Main-Area" : "Sub-Area " + std::to_string(area.number);
+  const std::string area_name = AreaTitle(area.number);
   for (int row = 1; row <= AreaGrid::kRows; ++row) {
     char number[8];
     std::snprintf(number, sizeof number, "%3d", row);

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "area/cell_kind.h"
+#include "runtime/png_picture.h"
 #include "view/level.h"
-#include "view/picture.h"
 
 namespace vell {
 

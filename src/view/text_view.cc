@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "area/area_names.h"
 #include "area/cell_kind.h"
 #include "area/glyph_table.h"
 
@@ -96,8 +97,7 @@ void ShowRulers(Console& console, bool above) {
 }
 
 void ShowArea(Console& console, const Level::Area& area, AreaKind kind) {
-  Heading(console,
-          area.number == 0 ? "\xFE Main-Area" : "\xFE Sub-Area " + std::to_string(area.number));
+  Heading(console, "\xFE " + AreaTitle(area.number));
   ShowRulers(console, /*above=*/true);
   const int columns = std::min(AreaGrid::kColumns, console.width() - kMapGutter);
   std::string cities;

@@ -15,9 +15,12 @@
 #include "runtime/log_renderer.h"
 #include "runtime/stop.h"
 #include "runtime/terminal_renderer.h"
+#include "text/command_line.h"
+#include "text/display_text.h"
 #include "text/level_name.h"
 #include "view/area_picture.h"
 #include "view/diff_view.h"
+#include "view/html_writer.h"
 #include "view/json_view.h"
 #include "view/level.h"
 #include "view/level_diff.h"
@@ -33,7 +36,6 @@ namespace {
 using vell::ViewOptions;
 
 constexpr int kExitBadFile = 1;
-constexpr int kExitUsage = 2;
 constexpr int kExitDiffTrouble = 2;
 constexpr int kExitInterrupted = 130;
 // Wider than a map row, so that piped output never cuts one.
@@ -51,6 +53,10 @@ constexpr const char* kUsage =
     "  -m, --map           the level written back as a map source\n"
     "  -p, --png DIR       each area as a PNG image in DIR, and an overview\n"
     "  -s, --scale N       pixels a cell in the images, 1 to 32 (4)\n"
+    "      --html FILE     the level (or with --diff the changes) as one HTML page\n"
+    "      --check-report REPORT\n"
+    "                      with --html: the problems of REPORT (the output of vellmake\n"
+    "                      --check --format=json), listed and marked on their cells\n"
     "  -c, --city N        only city N (0 to 9)\n"
     "  -a, --area AREA     only AREA: main, 1, 2 or 3\n"
     "  -d, --diff          what changed from level OLD to level NEW (or file to file)\n"
@@ -59,20 +65,19 @@ constexpr const char* kUsage =
     "  -h, --help          this help\n"
     "  -V, --version       the version\n"
     "\n"
-    "Without --json, --map or --png the level is shown as text, in colour in a terminal.\n"
+    "Without --json, --map, --png or --html the level is shown as text, in colour in a\n"
+    "terminal.\n"
     "Exit status: 0 when shown, 1 for a level file that vellmake could not have written,\n"
     "a part that is not there or a record --map cannot write back, 2 for a wrong command\n"
     "line, 130 after Ctrl-C. With --diff: 0 when the levels are the same, 1 when they\n"
     "differ, 2 for trouble.\n";
 
-int UsageError(const std::string& message) {
-  std::fprintf(stderr, "vellview: %s\nTry 'vellview --help' for more information.\n",
-               message.c_str());
-  return kExitUsage;
-}
+// Messages name files and show values from them: control bytes are shown as their glyphs,
+// never sent raw to the terminal.
+int UsageError(const std::string& message) { return vell::UsageError("vellview", message); }
 
 int Fail(const std::string& message, int exit_code = kExitBadFile) {
-  std::fprintf(stderr, "vellview: %s\n", message.c_str());
+  std::fprintf(stderr, "vellview: %s\n", vell::DisplayText(message).c_str());
   return exit_code;
 }
 
@@ -182,7 +187,8 @@ int RunDiff(const ViewOptions& options) {
   const std::vector<vell::LevelChange> changes =
       vell::DiffLevels(old_level, new_level, options.selection);
   const std::string stem = std::filesystem::path(new_level.name).filename().string();
-  std::string out = options.output == ViewOptions::Output::kJson
+  std::string out = options.html_file ? std::string()
+                    : options.output == ViewOptions::Output::kJson
                         ? vell::DiffJson(changes, stem, old_level.name, new_level.name)
                         : vell::DiffText(changes, stem);
   if (options.png_folder) {
@@ -194,6 +200,15 @@ int RunDiff(const ViewOptions& options) {
       if (int failed = Output(out, kExitDiffTrouble)) return failed;
       return Fail(images.error, kExitDiffTrouble);
     }
+  }
+  if (options.html_file) {
+    const std::string problem =
+        vell::WriteDiffPage(*options.html_file, old_level, new_level, changes, stem);
+    if (!problem.empty()) {
+      if (int failed = Output(out, kExitDiffTrouble)) return failed;
+      return Fail(problem, kExitDiffTrouble);
+    }
+    out += *options.html_file + "\n";
   }
   if (int failed = Output(out, kExitDiffTrouble)) return failed;
   return changes.empty() ? 0 : 1;
@@ -217,6 +232,13 @@ int Run(const ViewOptions& options) {
     }
     if (!images.error.empty()) return Fail(images.error);
     if (images.paths.empty()) return Fail("no area to draw");
+  }
+  if (options.html_file) {
+    std::string note;
+    const std::string problem = vell::WriteLevelPage(*options.html_file, level, options.selection,
+                                                     options.check_report, note);
+    if (!note.empty()) Fail(note);
+    return problem.empty() ? Output(*options.html_file + "\n") : Fail(problem);
   }
   switch (options.output) {
     case ViewOptions::Output::kJson:

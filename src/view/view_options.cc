@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "text/command_line.h"
 #include "text/text.h"
 #include "view/area_picture.h"
 
@@ -32,7 +33,7 @@ constexpr Option kOptions[] = {
     {"--json", 'j', false},    {"--map", 'm', false},  {"--png", 'p', true},
     {"--city", 'c', true},     {"--area", 'a', true},  {"--scale", 's', true},
     {"--color", 0, false},     {"--diff", 'd', false}, {"--help", 'h', false},
-    {"--version", 'V', false},
+    {"--version", 'V', false}, {"--html", 0, true},    {"--check-report", 0, true},
 };
 
 std::string Apply(const Option& option, const std::optional<std::string>& value,
@@ -45,19 +46,17 @@ std::string Apply(const Option& option, const std::optional<std::string>& value,
     options.output = wanted;
   } else if (name == "--png") {
     options.png_folder = *value;
+  } else if (name == "--html") {
+    options.html_file = *value;
+  } else if (name == "--check-report") {
+    options.check_report = *value;
   } else if (name == "--city") {
     const std::optional<int> number = Number(*value, 0, 9);
     if (!number) return "--city wants a city number from 0 to 9, not '" + *value + "'";
     options.selection.city = *number;
   } else if (name == "--area") {
-    const std::string area = UpperCase(*value);
-    if (area == "MAIN") {
-      options.selection.area = 0;
-    } else if (area == "1" || area == "2" || area == "3") {
-      options.selection.area = area[0] - '0';
-    } else {
-      return "--area wants main, 1, 2 or 3, not '" + *value + "'";
-    }
+    options.selection.area = ParseArea(*value);
+    if (!options.selection.area) return AreaWanted(*value);
   } else if (name == "--scale") {
     options.scale = Number(*value, 1, kLargestScale);
     if (!options.scale) {
@@ -137,6 +136,12 @@ std::string ParseViewOptions(const std::vector<std::string>& arguments, ViewOpti
     return options.operands.empty() ? "which level?" : "one level at a time";
   }
   if (options.scale && !options.png_folder) return "--scale goes with --png";
+  if (options.html_file && options.output != ViewOptions::Output::kText) {
+    return options.output == ViewOptions::Output::kJson ? "--html and --json exclude each other"
+                                                        : "--html and --map exclude each other";
+  }
+  if (options.check_report && (!options.html_file || options.diff))
+    return "--check-report goes with --html, for one level";
   return {};
 }
 

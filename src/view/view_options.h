@@ -17,6 +17,10 @@ struct ViewOptions {
   Output output = Output::kText;
   std::optional<std::string> png_folder;
   std::optional<int> scale;  // pixels a cell in the pictures, 1 to 32
+
+  std::optional<std::string> html_file;     // --html: the page to write
+  std::optional<std::string> check_report;  // --check-report: its problems on the page
+
   Selection selection;
   Colors colors = Colors::kAuto;
   bool diff = false;

@@ -25,19 +25,33 @@ TEST(GlyphTableTest, EveryByteInBothAreaKinds) {
 }
 
 TEST(GlyphTableTest, DisplayActions) {
+  // Written out by hand: the bytes that act on the console, in each area.
+  struct Acting {
+    const char* glyphs;
+    GlyphAction sub;
+    GlyphAction main;
+  };
+  const Acting acting[] = {
+      {"123456789", GlyphAction::kCityMessage, GlyphAction::kCityMessage},
+      {"<", GlyphAction::kClearProgressGreen, GlyphAction::kNone},
+      {"ABCabc", GlyphAction::kNone, GlyphAction::kClearProgress},
+  };
+  std::string acts;
+  for (const Acting& entry : acting) {
+    for (const char* glyph = entry.glyphs; *glyph; ++glyph) {
+      const auto byte = static_cast<unsigned char>(*glyph);
+      EXPECT_EQ(LookUpGlyph(byte, AreaKind::kSubArea).action, entry.sub) << *glyph;
+      EXPECT_EQ(LookUpGlyph(byte, AreaKind::kMainArea).action, entry.main) << *glyph;
+      acts += *glyph;
+    }
+  }
+  // Every other byte does nothing on the console.
   for (int byte = 0; byte < 256; ++byte) {
-    char upper = static_cast<char>(byte >= 'a' && byte <= 'z' ? byte - 32 : byte);
-    GlyphAction sub = LookUpGlyph(static_cast<unsigned char>(byte), AreaKind::kSubArea).action;
-    GlyphAction main = LookUpGlyph(static_cast<unsigned char>(byte), AreaKind::kMainArea).action;
-    bool city = upper >= '1' && upper <= '9';
-    EXPECT_EQ(sub, city           ? GlyphAction::kCityMessage
-                   : upper == '<' ? GlyphAction::kClearProgressGreen
-                                  : GlyphAction::kNone)
-        << byte;
-    EXPECT_EQ(main, city                                           ? GlyphAction::kCityMessage
-                    : upper == 'A' || upper == 'B' || upper == 'C' ? GlyphAction::kClearProgress
-                                                                   : GlyphAction::kNone)
-        << byte;
+    if (acts.find(static_cast<char>(byte)) != std::string::npos) continue;
+    for (const AreaKind kind : {AreaKind::kSubArea, AreaKind::kMainArea}) {
+      EXPECT_EQ(LookUpGlyph(static_cast<unsigned char>(byte), kind).action, GlyphAction::kNone)
+          << byte;
+    }
   }
 }
 

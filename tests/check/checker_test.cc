@@ -28,7 +28,7 @@ std::string ReportOf(const std::string& source, bool json = false) {
   MapSource map_source;
   map_source.OpenText(source);
   const CheckResult result = CheckMapSource(map_source);
-  return json ? ProblemsAsJson("LEV1.MAP", result, {.json = true})
+  return json ? ProblemsAsJson("LEV1.MAP", result, {.format = ReportFormat::kJson})
               : ProblemsAsText("LEV1.MAP", result, {});
 }
 
@@ -415,7 +415,8 @@ TEST(CheckReportTest, WithWarningsAsErrorsEveryProblemIsAnError) {
   EXPECT_EQ(ProblemsAsText("LEV1.MAP", result, {.warnings_are_errors = true}),
             "LEV1.MAP:1:1: error: HALT before any DEFMAP block: the main area is not written "
             "[no-main-area]\n1 error, 0 warnings\n");
-  EXPECT_NE(ProblemsAsJson("LEV1.MAP", result, {.json = true, .warnings_are_errors = true})
+  EXPECT_NE(ProblemsAsJson("LEV1.MAP", result,
+                           {.format = ReportFormat::kJson, .warnings_are_errors = true})
                 .find("\"severity\": \"error\""),
             std::string::npos);
 }
@@ -430,7 +431,8 @@ TEST(CheckAgreementTest, TheCheckReportsWhereTheCompileStops) {
     sources.push_back(test::ReadFile(entry.path()));
   }
   for (const auto& entry : std::filesystem::directory_iterator(test::ExamplesFolder())) {
-    sources.push_back(test::ReadFile(entry.path()));
+    // examples/ also holds the CI recipe's folder.
+    if (entry.path().extension() == ".MAP") sources.push_back(test::ReadFile(entry.path()));
   }
   for (const std::string& source : sources) {
     test::ScratchFolder folder;

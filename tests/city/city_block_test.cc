@@ -54,16 +54,66 @@ void ExpectMessages(const std::string& source, const std::vector<Shown>& expecte
   }
 }
 
-TEST(CityBlockTest, TheOldHarborExample) {
-  ExpectMessages(
-      "DEFCITY 2\r\nNAME\r\nOld Harbor\r\nARMOR\r\nThe Iron Shield\r\nITEM 1 Leather_Armor 40 2\r\n"
-      "ITEM 2 Chain_Mail 250 5\r\nENDITEM\r\nBANK\r\nBAR\r\nThe Salty Dog\r\nENDDEF\r\nHALT\r\n",
-      {{kBullet + " Defining City #2, \"Old Harbor\"", kLightRed},
-       {"    City Has Armor Store (2 Items)", kLightBlue},
-       {"    City Has Bank", kLightBlue},
-       {"    City Has Bar (The Salty Dog)", kLightBlue},
-       {kBullet + " Old Harbor Saved: LEV1.CTY", kYellow}});
+// What a block shows, message by message in its colours (the exit code is 0: each source
+// ends with HALT).
+struct MessageCase {
+  std::string name;
+  std::string source;
+  std::vector<Shown> messages;
+};
+
+void PrintTo(const MessageCase& c, std::ostream* out) { *out << c.name; }
+
+class CityMessagesTest : public testing::TestWithParam<MessageCase> {};
+
+TEST_P(CityMessagesTest, ShowsEachMessageInItsColour) {
+  ExpectMessages(GetParam().source, GetParam().messages);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, CityMessagesTest,
+    testing::Values(
+        MessageCase{
+            "TheOldHarborExample",
+            "DEFCITY 2\r\nNAME\r\nOld Harbor\r\nARMOR\r\nThe Iron Shield\r\n"
+            "ITEM 1 Leather_Armor 40 2\r\nITEM 2 Chain_Mail 250 5\r\nENDITEM\r\nBANK\r\nBAR\r\n"
+            "The Salty Dog\r\nENDDEF\r\nHALT\r\n",
+            {{kBullet + " Defining City #2, \"Old Harbor\"", kLightRed},
+             {"    City Has Armor Store (2 Items)", kLightBlue},
+             {"    City Has Bank", kLightBlue},
+             {"    City Has Bar (The Salty Dog)", kLightBlue},
+             {kBullet + " Old Harbor Saved: LEV1.CTY", kYellow}}},
+        MessageCase{"UnknownCommandsAreReportedInWhiteAndSkipped",
+                    "DEFCITY 1\r\n\r\nTemple\r\nBANK extra words\r\nENDDEF\r\nHALT\r\n",
+                    {{kBullet + " Unknown Command: \"\"", kWhite},
+                     {kBullet + " Unknown Command: \"TEMPLE\"", kWhite},
+                     {"    City Has Bank", kLightBlue},
+                     {kBullet + "  Saved: LEV1.CTY", kYellow}}},
+        MessageCase{"CommandsAreCaseInsensitive",
+                    "DEFCITY 1\r\nname\r\nA\r\nNaMe\r\nB\r\nbank\r\nenddef\r\nHALT\r\n",
+                    {{kBullet + " Defining City #1, \"A\"", kLightRed},
+                     {kBullet + " Defining City #1, \"B\"", kLightRed},
+                     {"    City Has Bank", kLightBlue},
+                     {kBullet + " B Saved: LEV1.CTY", kYellow}}},
+        MessageCase{"TheSummaryShowsTheLastSlotGiven",
+                    "DEFCITY 1\r\nWEAPON\r\nW\r\nITEM 3 a\r\nITEM 1 b\r\nENDITEM\r\n"
+                    "ARMOR\r\nNo items\r\nENDITEM\r\nENDDEF\r\nHALT\r\n",
+                    {{"    City Has Weapon Store (1 Items)", kLightBlue},
+                     {"    City Has Armor Store (0 Items)", kLightBlue},
+                     {kBullet + "  Saved: LEV1.CTY", kYellow}}},
+        MessageCase{"MagicAndEquipmentSummariesKeepTheColourLeft",
+                    "DEFCITY 1\r\nNAME\r\nX\r\nEQUIP\r\nE\r\nENDITEM\r\nBANK\r\nMAGIC\r\nM\r\n"
+                    "ENDITEM\r\nENDDEF\r\nHALT\r\n",
+                    {{kBullet + " Defining City #1, \"X\"", kLightRed},
+                     {"    City Has Equip Store (0 Items)", kLightRed},
+                     {"    City Has Bank", kLightBlue},
+                     {"    City Has Magic Store (0 Items)", kLightBlue},
+                     {kBullet + " X Saved: LEV1.CTY", kYellow}}},
+        MessageCase{"AMagicStoreAsTheFirstMessageIsLightRed",
+                    "DEFCITY 1\r\nMAGIC\r\nM\r\nENDITEM\r\nENDDEF\r\nHALT\r\n",
+                    {{"    City Has Magic Store (0 Items)", kLightRed},
+                     {kBullet + "  Saved: LEV1.CTY", kYellow}}}),
+    [](const testing::TestParamInfo<MessageCase>& info) { return info.param.name; });
 
 TEST(CityBlockTest, EnddefAloneStoresAnEmptyCity) {
   CompileRun run = Compile("DEFCITY 1\r\nENDDEF\r\nHALT\r\n");
@@ -90,48 +140,6 @@ TEST(CityBlockTest, StoreAndBarNamesAreTrimmedAndCut) {
   EXPECT_EQ(TextAt(record, kEquip.StoreName()), std::string(30, 's'));
   EXPECT_EQ(TextAt(record, kBarName), "The Prancing Pony of");
   EXPECT_EQ(run.Row(kFirst + 1), "    City Has Bar (   The Prancing Pony of Bree  )");
-}
-
-TEST(CityBlockTest, UnknownCommandsAreReportedInWhiteAndSkipped) {
-  ExpectMessages("DEFCITY 1\r\n\r\nTemple\r\nBANK extra words\r\nENDDEF\r\nHALT\r\n",
-                 {{kBullet + " Unknown Command: \"\"", kWhite},
-                  {kBullet + " Unknown Command: \"TEMPLE\"", kWhite},
-                  {"    City Has Bank", kLightBlue},
-                  {kBullet + "  Saved: LEV1.CTY", kYellow}});
-}
-
-TEST(CityBlockTest, CommandsAreCaseInsensitive) {
-  ExpectMessages("DEFCITY 1\r\nname\r\nA\r\nNaMe\r\nB\r\nbank\r\nenddef\r\nHALT\r\n",
-                 {{kBullet + " Defining City #1, \"A\"", kLightRed},
-                  {kBullet + " Defining City #1, \"B\"", kLightRed},
-                  {"    City Has Bank", kLightBlue},
-                  {kBullet + " B Saved: LEV1.CTY", kYellow}});
-}
-
-TEST(CityBlockTest, TheSummaryShowsTheLastSlotGiven) {
-  ExpectMessages(
-      "DEFCITY 1\r\nWEAPON\r\nW\r\nITEM 3 a\r\nITEM 1 b\r\nENDITEM\r\n"
-      "ARMOR\r\nNo items\r\nENDITEM\r\nENDDEF\r\nHALT\r\n",
-      {{"    City Has Weapon Store (1 Items)", kLightBlue},
-       {"    City Has Armor Store (0 Items)", kLightBlue},
-       {kBullet + "  Saved: LEV1.CTY", kYellow}});
-}
-
-TEST(CityBlockTest, MagicAndEquipmentSummariesKeepTheColourLeft) {
-  ExpectMessages(
-      "DEFCITY 1\r\nNAME\r\nX\r\nEQUIP\r\nE\r\nENDITEM\r\nBANK\r\nMAGIC\r\nM\r\nENDITEM\r\n"
-      "ENDDEF\r\nHALT\r\n",
-      {{kBullet + " Defining City #1, \"X\"", kLightRed},
-       {"    City Has Equip Store (0 Items)", kLightRed},
-       {"    City Has Bank", kLightBlue},
-       {"    City Has Magic Store (0 Items)", kLightBlue},
-       {kBullet + " X Saved: LEV1.CTY", kYellow}});
-}
-
-TEST(CityBlockTest, AMagicStoreAsTheFirstMessageIsLightRed) {
-  ExpectMessages("DEFCITY 1\r\nMAGIC\r\nM\r\nENDITEM\r\nENDDEF\r\nHALT\r\n",
-                 {{"    City Has Magic Store (0 Items)", kLightRed},
-                  {kBullet + "  Saved: LEV1.CTY", kYellow}});
 }
 
 TEST(CityBlockTest, InsideAStoreBlockOnlyItemAndEnditemCount) {

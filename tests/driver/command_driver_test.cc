@@ -116,11 +116,12 @@ TEST(CommandDriverTest, HaltEndsTheRunAtOnceWithNothingPrinted) {
 }
 
 struct StopCase {
+  std::string name;
   std::string source;
   std::string message;
 };
 
-void PrintTo(const StopCase& c, std::ostream* out) { *out << c.message; }
+void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
 
 class DriverStopTest : public testing::TestWithParam<StopCase> {};
 
@@ -139,33 +140,34 @@ INSTANTIATE_TEST_SUITE_P(
     Messages, DriverStopTest,
     testing::Values(
         // A row's text ends at its last glyph: "Invalid Command: " shows as below.
-        StopCase{"", "Invalid Command:"},                       //
-        StopCase{"\r\n", "Invalid Command:"},                   //
-        StopCase{"   \t;;\r\nHALT\r\n", "Invalid Command:"},    //
-        StopCase{";note\r\n", "Invalid Command: ;NOTE"},        //
-        StopCase{"DEFCITY2\r\n", "Invalid Command: DEFCITY2"},  //
-        StopCase{"define\r\nHALT\r\n", "Invalid Command: DEFINE"},
-        StopCase{"ENDDEF", "Error: DEFMAP expected, got EOF"},
-        StopCase{"ENDDEF\r\n\x1A"
+        StopCase{"AnEmptySource", "", "Invalid Command:"},
+        StopCase{"ABlankLine", "\r\n", "Invalid Command:"},
+        StopCase{"OnlySeparators", "   \t;;\r\nHALT\r\n", "Invalid Command:"},
+        StopCase{"ASemicolonLine", ";note\r\n", "Invalid Command: ;NOTE"},
+        StopCase{"ANumberJoinedToTheCommand", "DEFCITY2\r\n", "Invalid Command: DEFCITY2"},
+        StopCase{"AnUnknownWord", "define\r\nHALT\r\n", "Invalid Command: DEFINE"},
+        StopCase{"EnddefAtTheEnd", "ENDDEF", "Error: DEFMAP expected, got EOF"},
+        StopCase{"EnddefBeforeControlZ",
+                 "ENDDEF\r\n\x1A"
                  "HALT\r\n",
                  "Error: DEFMAP expected, got EOF"},
-        StopCase{"enddef\r\nENDDEF\r\nbogus\r\n", "Invalid Command: BOGUS"},
-        StopCase{"DEFCITY 10\r\n", kBullet + " Invalid City # (0-9)"},
-        StopCase{"DEFCITY -1\r\n", kBullet + " Invalid City # (0-9)"},
-        StopCase{"DEFCITY 256\r\n", kBullet + " Invalid City # (0-9)"},
-        StopCase{"DEFCITY $FFFFFFFF\r\n", kBullet + " Invalid City # (0-9)"},
-        StopCase{"DEFSUBMAP\r\n", kBullet + " Invalid SubArea # (1-3)"},
-        StopCase{"DEFSUBMAP 0\r\n", kBullet + " Invalid SubArea # (1-3)"},
-        StopCase{"DEFSUBMAP 4\r\n", kBullet + " Invalid SubArea # (1-3)"},
-        StopCase{"DEFSUBMAP 65537\r\n", kBullet + " Invalid SubArea # (1-3)"},
-        StopCase{"DEFSUBMAP 2 ; two\r\n", kBullet + " Invalid SubArea # (1-3)"},
-        // Only the first 255 bytes of a line count: the 2 is past them.
-        StopCase{"DEFSUBMAP" + std::string(250, ' ') + "2\r\n",
+        StopCase{"AnUnknownWordAfterEnddefs", "enddef\r\nENDDEF\r\nbogus\r\n",
+                 "Invalid Command: BOGUS"},
+        StopCase{"CityTen", "DEFCITY 10\r\n", kBullet + " Invalid City # (0-9)"},
+        StopCase{"CityMinusOne", "DEFCITY -1\r\n", kBullet + " Invalid City # (0-9)"},
+        StopCase{"City256", "DEFCITY 256\r\n", kBullet + " Invalid City # (0-9)"},
+        StopCase{"CityHexMinusOne", "DEFCITY $FFFFFFFF\r\n", kBullet + " Invalid City # (0-9)"},
+        StopCase{"DefsubmapWithoutANumber", "DEFSUBMAP\r\n", kBullet + " Invalid SubArea # (1-3)"},
+        StopCase{"SubAreaZero", "DEFSUBMAP 0\r\n", kBullet + " Invalid SubArea # (1-3)"},
+        StopCase{"SubAreaFour", "DEFSUBMAP 4\r\n", kBullet + " Invalid SubArea # (1-3)"},
+        StopCase{"SubArea65537", "DEFSUBMAP 65537\r\n", kBullet + " Invalid SubArea # (1-3)"},
+        StopCase{"TheLastWordCounts", "DEFSUBMAP 2 ; two\r\n",
                  kBullet + " Invalid SubArea # (1-3)"},
-        StopCase{"\x1b[2J\r\n", "Invalid Command: \u2190[2J"}),
-    [](const testing::TestParamInfo<StopCase>& info) {
-      return "case" + std::to_string(info.index);
-    });
+        // Only the first 255 bytes of a line count: the 2 is past them.
+        StopCase{"ANumberPastByte255", "DEFSUBMAP" + std::string(250, ' ') + "2\r\n",
+                 kBullet + " Invalid SubArea # (1-3)"},
+        StopCase{"AnEscapeShownAsItsGlyph", "\x1b[2J\r\n", "Invalid Command: \u2190[2J"}),
+    [](const testing::TestParamInfo<StopCase>& info) { return info.param.name; });
 
 TEST(CommandDriverTest, StopMessagesKeepTheColourTheOutputLeft) {
   CompileRun run = Compile("bogus\r\n");

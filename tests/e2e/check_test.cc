@@ -174,7 +174,8 @@ TEST(OptionsTest, WrongCommandLinesExitWithTwoAndTheUsageOnStandardError) {
            {{"--check"}, "which level? vellmake --check LEVEL"},
            {{"--check", "a", "b"}, "one level at a time: vellmake --check LEVEL"},
            {{"--werror", "lev1"}, "--werror goes with --check"},
-           {{"--check", "--format=xml", "lev1"}, "--format wants text or json, not 'xml'"},
+           {{"--check", "--format=xml", "lev1"},
+            "--format wants text, json, sarif or github, not 'xml'"},
            {{"--color=sometimes", "lev1"}, "--color wants auto, always or never, not 'sometimes'"},
            {{"--lsp", "lev1"}, "--lsp takes no level: the editor names the files"},
        }) {

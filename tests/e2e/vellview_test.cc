@@ -149,6 +149,15 @@ TEST_F(VellviewTest, MissingPartsExitWithOne) {
             "vellview: no level files: LEV1.CTY, LEV1.SUB and LEV1.MOD do not exist\n");
 }
 
+TEST_F(VellviewTest, AFileNameReachesTheTerminalWithoutItsControlBytes) {
+  // An escape that would clear the screen, in the name of a level that has no files.
+  ScratchFolder empty;
+  LoggedRun none = View(empty, {"lev\x1b[2J"});
+  EXPECT_EQ(none.exit_code, 1);
+  EXPECT_EQ(none.errors.find('\x1b'), std::string::npos);
+  EXPECT_NE(none.errors.find("LEV\u2190[2J.CTY"), std::string::npos) << none.errors;
+}
+
 TEST_F(VellviewTest, ShowsTheLevelAsPlainTextInALog) {
   LoggedRun run = View(folder_, {"lev1"});
   EXPECT_EQ(run.exit_code, 0);

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,45 +18,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-[[noreturn]] void Exec(const std::vector<std::string>& arguments,
-                       const std::filesystem::path& folder) {
-  if (chdir(folder.c_str()) != 0) _exit(126);
-  std::string program = VellmakePath();
-  std::vector<std::string> copies = arguments;
-  std::vector<char*> argv{program.data()};
-  for (std::string& argument : copies) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  execv(program.c_str(), argv.data());
-  _exit(127);
-}
-
 }  // namespace
 
 LiveRun::LiveRun(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
                  const Options& options)
     : options_(options) {
-  if (options.terminal) {
-    winsize size = {};
-    size.ws_col = static_cast<unsigned short>(options.width);
-    size.ws_row = static_cast<unsigned short>(options.height);
-    pid_ = forkpty(&fd_, nullptr, nullptr, &size);
-    if (pid_ < 0) throw std::runtime_error("forkpty failed");
-    if (pid_ == 0) Exec(arguments, folder);
-    return;
-  }
-  int ends[2];
-  if (pipe(ends) != 0) throw std::runtime_error("pipe failed");
-  if (options.pipe_size > 0) fcntl(ends[1], F_SETPIPE_SZ, options.pipe_size);
-  pid_ = fork();
-  if (pid_ < 0) throw std::runtime_error("fork failed");
-  if (pid_ == 0) {
-    dup2(ends[1], STDOUT_FILENO);
-    close(ends[0]);
-    close(ends[1]);
-    Exec(arguments, folder);
-  }
-  close(ends[1]);
-  fd_ = ends[0];
+  ChildOptions child_options;
+  child_options.folder = folder;
+  child_options.terminal = options.terminal;
+  child_options.width = options.width;
+  child_options.height = options.height;
+  child_options.output_pipe_size = options.pipe_size;
+  const Child child = StartChild(VellmakePath(), arguments, child_options);
+  pid_ = child.pid;
+  fd_ = child.output;
 }
 
 LiveRun::~LiveRun() {

@@ -9,29 +9,19 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/child_process.h"
+
 namespace vell::test {
 
 using nlohmann::json;
 
 LspClient::LspClient(const std::string& program) {
-  int in_pipe[2];
-  int out_pipe[2];
-  if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0) throw std::runtime_error("pipe failed");
-  pid_ = fork();
-  if (pid_ == 0) {
-    dup2(in_pipe[0], STDIN_FILENO);
-    dup2(out_pipe[1], STDOUT_FILENO);
-    close(in_pipe[0]);
-    close(in_pipe[1]);
-    close(out_pipe[0]);
-    close(out_pipe[1]);
-    execl(program.c_str(), program.c_str(), "--lsp", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(in_pipe[0]);
-  close(out_pipe[1]);
-  to_server_ = in_pipe[1];
-  from_server_ = out_pipe[0];
+  ChildOptions options;
+  options.pipe_input = true;
+  const Child child = StartChild(program, {"--lsp"}, options);
+  pid_ = child.pid;
+  to_server_ = child.input;
+  from_server_ = child.output;
   signal(SIGPIPE, SIG_IGN);
 }
 

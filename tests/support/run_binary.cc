@@ -1,7 +1,6 @@
 #include "support/run_binary.h"
 
 #include <poll.h>
-#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,30 +11,9 @@
 #include "support/vterm_screen.h"
 
 namespace vell::test {
-namespace {
-
-[[noreturn]] void ExecInFolder(std::string program, const std::vector<std::string>& arguments,
-                               const std::filesystem::path& folder) {
-  if (chdir(folder.c_str()) != 0) _exit(126);
-  std::vector<char*> argv;
-  argv.push_back(program.data());
-  std::vector<std::string> copies = arguments;
-  for (std::string& argument : copies) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  execv(program.c_str(), argv.data());
-  _exit(127);
-}
-
-}  // namespace
 
 std::string VellmakePath() { return VELLMAKE_PATH; }
 std::string VellviewPath() { return VELLVIEW_PATH; }
-
-int ExitCodeOf(int status) {
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return -1;
-}
 
 LoggedRun RunLogged(const std::vector<std::string>& arguments,
                     const std::filesystem::path& folder) {
@@ -44,23 +22,12 @@ LoggedRun RunLogged(const std::vector<std::string>& arguments,
 
 LoggedRun RunLogged(const std::string& program, const std::vector<std::string>& arguments,
                     const std::filesystem::path& folder) {
-  int out_pipe[2];
-  int err_pipe[2];
-  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out_pipe[1], STDOUT_FILENO);
-    dup2(err_pipe[1], STDERR_FILENO);
-    close(out_pipe[0]);
-    close(err_pipe[0]);
-    close(out_pipe[1]);
-    close(err_pipe[1]);
-    ExecInFolder(program, arguments, folder);
-  }
-  close(out_pipe[1]);
-  close(err_pipe[1]);
+  ChildOptions options;
+  options.folder = folder;
+  options.pipe_errors = true;
+  const Child child = StartChild(program, arguments, options);
   LoggedRun run;
-  pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
+  pollfd fds[2] = {{child.output, POLLIN, 0}, {child.errors, POLLIN, 0}};
   int open_fds = 2;
   while (open_fds > 0) {
     if (poll(fds, 2, -1) < 0) {
@@ -81,7 +48,7 @@ LoggedRun RunLogged(const std::string& program, const std::vector<std::string>& 
     }
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  waitpid(child.pid, &status, 0);
   run.exit_code = ExitCodeOf(status);
   return run;
 }
@@ -90,13 +57,13 @@ TerminalRun RunInTerminal(const std::vector<std::string>& arguments,
                           const std::filesystem::path& folder, int width, int height,
                           const std::function<void(int, const std::string&)>& while_running,
                           const std::string& program) {
-  int master = -1;
-  winsize size = {};
-  size.ws_col = static_cast<unsigned short>(width);
-  size.ws_row = static_cast<unsigned short>(height);
-  pid_t pid = forkpty(&master, nullptr, nullptr, &size);
-  if (pid < 0) throw std::runtime_error("forkpty failed");
-  if (pid == 0) ExecInFolder(program, arguments, folder);
+  ChildOptions options;
+  options.folder = folder;
+  options.terminal = true;
+  options.width = width;
+  options.height = height;
+  const Child child = StartChild(program, arguments, options);
+  const int master = child.output;
 
   TerminalRun run;
   bool called = !while_running;
@@ -123,7 +90,7 @@ TerminalRun RunInTerminal(const std::vector<std::string>& arguments,
     break;  // EIO: the program has closed the terminal
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  waitpid(child.pid, &status, 0);
   close(master);
   run.exit_code = ExitCodeOf(status);
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
 #include "support/screen_snapshot.h"
 
 namespace vell::test {
@@ -40,9 +41,6 @@ TerminalRun RunInTerminal(
     int height = 25,
     const std::function<void(int master_fd, const std::string& seen)>& while_running = {},
     const std::string& program = VellmakePath());
-
-// The exit code of a wait status: the code itself, or 128 + the signal number.
-int ExitCodeOf(int status);
 
 }  // namespace vell::test
 

@@ -126,32 +126,20 @@ bool SyscallFaultsWork() {
 
 FaultRun RunWithFault(const std::vector<std::string>& arguments,
                       const std::filesystem::path& folder, const SyscallFault& fault) {
-  int out_pipe[2];
-  int err_pipe[2];
-  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
+  ChildOptions options;
+  options.folder = folder;
+  options.pipe_errors = true;
   // The tracer reads the output only after the run: room for all of it.
-  fcntl(out_pipe[1], F_SETPIPE_SZ, 1 << 20);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out_pipe[1], STDOUT_FILENO);
-    dup2(err_pipe[1], STDERR_FILENO);
-    for (int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) close(fd);
+  options.output_pipe_size = 1 << 20;
+  options.before_exec = [] {
     // A leak check traces the program itself, which a traced program cannot allow.
     const char* asan = getenv("ASAN_OPTIONS");
     setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
-    if (chdir(folder.c_str()) != 0) _exit(126);
-    std::string program = VellmakePath();
-    std::vector<std::string> copies = arguments;
-    std::vector<char*> argv{program.data()};
-    for (std::string& argument : copies) argv.push_back(argument.data());
-    argv.push_back(nullptr);
     ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
     raise(SIGSTOP);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  close(out_pipe[1]);
-  close(err_pipe[1]);
+  };
+  const Child child = StartChild(VellmakePath(), arguments, options);
+  const pid_t pid = child.pid;
   int status = 0;
   waitpid(pid, &status, 0);  // its SIGSTOP
   ptrace(PTRACE_SETOPTIONS, pid, nullptr,
@@ -171,8 +159,8 @@ FaultRun RunWithFault(const std::vector<std::string>& arguments,
   }
   FaultRun run;
   run.exit_code = ExitCodeOf(status);
-  run.output = Drain(out_pipe[0]);
-  run.errors = Drain(err_pipe[0]);
+  run.output = Drain(child.output);
+  run.errors = Drain(child.errors);
   run.hit = tracer.hit();
   return run;
 }

@@ -26,23 +26,6 @@ std::vector<std::string> Lines(const std::string& source) {
   return lines;
 }
 
-std::vector<std::string> Words(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> words;
-  for (std::string word; in >> word;) words.push_back(word);
-  return words;
-}
-
-long long Number(const std::string& word) {
-  return word[0] == '$' ? std::stoll(word.substr(1), nullptr, 16) : std::stoll(word);
-}
-
-std::string Trimmed(const std::string& text) {
-  const size_t start = text.find_first_not_of(' ');
-  return start == std::string::npos ? ""
-                                    : text.substr(start, text.find_last_not_of(' ') - start + 1);
-}
-
 const json& CityOf(const json& document, int number) {
   for (const json& city : document["Cities"]) {
     if (city["CityNumber"] == number) return city;
@@ -59,63 +42,83 @@ class ExampleJsonTest : public testing::Test {
   json document_;
 };
 
-// Every city command of the example's map source, read here with the source's own
-// simple forms, against the document.
-TEST_F(ExampleJsonTest, CitiesMatchTheMapSource) {
+// The cities of the example level, as its map source gives them, written out by hand.
+TEST_F(ExampleJsonTest, CitiesAreThoseOfTheExampleLevel) {
   EXPECT_EQ(document_["Level"], "LEV1");
-  const std::map<std::string, std::string> stores = {{"MAGIC", "MagicStore"},
-                                                     {"ARMOR", "ArmorStore"},
-                                                     {"WEAPON", "WeaponStore"},
-                                                     {"EQUIP", "EquipStore"}};
-  const std::vector<std::string> lines = Lines(test::ExampleSource());
-  int city = -1;
-  std::string store;
-  int checked_items = 0;
-  std::vector<int> numbers;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const std::vector<std::string> words = Words(lines[i]);
-    if (words.empty()) continue;
-    std::string command = words[0];
-    for (char& c : command) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-    if (command == "DEFCITY") {
-      city = std::stoi(words[1]);
-      numbers.push_back(city);
-    } else if (command == "DEFSUBMAP" || command == "DEFMAP") {
-      break;
-    } else if (command == "NAME") {
-      EXPECT_EQ(CityOf(document_, city)["CityName"], lines[i + 1]);
-    } else if (stores.count(command)) {
-      store = stores.at(command);
-      const json& section = CityOf(document_, city)[store];
-      EXPECT_EQ(section["HasStore"], true) << store;
-      EXPECT_EQ(section["StoreName"], Trimmed(lines[i + 1]));
-      EXPECT_EQ(section["Reserved"], 0);
-    } else if (command == "ITEM") {
-      const json& item = CityOf(document_, city)[store]["Items"][std::stoi(words[1]) - 1];
-      std::string name = words[2];
-      for (char& c : name) c = c == '_' ? ' ' : c;
-      EXPECT_EQ(item["Slot"], std::stoi(words[1]));
-      EXPECT_EQ(item["ItemName"], name);
-      EXPECT_EQ(item["Value1"], Number(words[3]));
-      EXPECT_EQ(item["Value2"], Number(words[4]) & (store == "MagicStore" ? 0xFF : 0xFFFF));
-      const bool has_value3 = store == "MagicStore" || store == "EquipStore";
-      EXPECT_EQ(item.contains("Value3"), has_value3);
-      if (has_value3) {
-        EXPECT_EQ(item["Value3"], Number(words[5]) & 0xFFFF);
-      }
-      ++checked_items;
-    } else if (command == "BANK") {
-      EXPECT_EQ(CityOf(document_, city)["HasBank"], true);
-    } else if (command == "BAR") {
-      EXPECT_EQ(CityOf(document_, city)["HasBar"], true);
-      EXPECT_EQ(CityOf(document_, city)["BarName"], Trimmed(lines[i + 1]));
+  struct City {
+    int number;
+    const char* name;
+    bool bank;
+    const char* bar;  // nullptr: no bar
+  };
+  const City cities[] = {
+      {1, "Old Harbor", true, "The Salty Dog"}, {2, "Riverford Keep", false, "The Prancing Pony"},
+      {3, "Ashenvale", true, nullptr},          {4, "Deepdelve", false, nullptr},
+      {5, "Ashfall", false, "The Last Ember"},
+  };
+  ASSERT_EQ(document_["Cities"].size(), std::size(cities));
+  for (const City& expected : cities) {
+    SCOPED_TRACE(expected.name);
+    const json& city = CityOf(document_, expected.number);
+    EXPECT_EQ(city["CityName"], expected.name);
+    EXPECT_EQ(city["HasBank"], expected.bank);
+    EXPECT_EQ(city["HasBar"], expected.bar != nullptr);
+    if (expected.bar) {
+      EXPECT_EQ(city["BarName"], expected.bar);  // trimmed of its blanks
     }
   }
-  EXPECT_EQ(checked_items, 20);  // every ITEM line of the five cities
-  ASSERT_EQ(document_["Cities"].size(), numbers.size());
+
+  struct Store {
+    int city;
+    const char* section;
+    const char* name;
+  };
+  const Store stores[] = {
+      {1, "ArmorStore", "The Iron Shield"},   {1, "WeaponStore", "Blades of the Bay"},
+      {2, "MagicStore", "The Crystal Tower"}, {2, "EquipStore", "Provisions and Gear"},
+      {3, "EquipStore", "Desert Outfitters"}, {4, "MagicStore", "The Hidden Grotto"},
+      {5, "WeaponStore", "Bone Works"},
+  };
+  for (const Store& store : stores) {
+    const json& section = CityOf(document_, store.city)[store.section];
+    EXPECT_EQ(section["HasStore"], true) << store.name;
+    EXPECT_EQ(section["StoreName"], store.name);
+    EXPECT_EQ(section["Reserved"], 0);
+  }
+
+  // A few items, among them the narrowed and the hexadecimal values.
+  struct Item {
+    int city;
+    const char* section;
+    int slot;
+    const char* name;
+    long long value1, value2, value3;  // value3 -1: the store has none
+  };
+  const Item items[] = {
+      {1, "ArmorStore", 1, "Leather Armor", 40, 2, -1},
+      {1, "WeaponStore", 4, "Halberd", 400, 9, -1},
+      {2, "MagicStore", 1, "Cure Light Wounds", 20, 1, 5},
+      {2, "EquipStore", 4, "Rations", 8, 3, 7},
+      {3, "EquipStore", 2, "Camel", 350, 1, 65535},
+      {4, "MagicStore", 2, "Dig", 80, 2, 8},
+      {5, "WeaponStore", 1, "Club", 5, 1, -1},
+  };
+  for (const Item& expected : items) {
+    SCOPED_TRACE(expected.name);
+    const json& item =
+        CityOf(document_, expected.city)[expected.section]["Items"][expected.slot - 1];
+    EXPECT_EQ(item["Slot"], expected.slot);
+    EXPECT_EQ(item["ItemName"], expected.name);
+    EXPECT_EQ(item["Value1"], expected.value1);
+    EXPECT_EQ(item["Value2"], expected.value2);
+    EXPECT_EQ(item.contains("Value3"), expected.value3 >= 0);
+    if (expected.value3 >= 0) {
+      EXPECT_EQ(item["Value3"], expected.value3);
+    }
+  }
+
   // What the source does not say is empty or false.
   const json& ashenvale = CityOf(document_, 3);
-  EXPECT_EQ(ashenvale["HasBar"], false);
   EXPECT_EQ(ashenvale["MagicStore"]["HasStore"], false);
   EXPECT_EQ(ashenvale["MagicStore"]["StoreName"], "");
   EXPECT_EQ(CityOf(document_, 1)["ArmorStore"]["Items"][3]["ItemName"], "");

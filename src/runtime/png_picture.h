@@ -1,5 +1,5 @@
-#ifndef VELL_VIEW_PICTURE_H_
-#define VELL_VIEW_PICTURE_H_
+#ifndef VELL_RUNTIME_PNG_PICTURE_H_
+#define VELL_RUNTIME_PNG_PICTURE_H_
 
 #include <array>
 #include <cstdint>
@@ -21,7 +21,8 @@ class RowPicture {
   virtual void DrawRow(int y, uint8_t* rgb) const = 0;
 };
 
-// `picture` as the bytes of an 8-bit RGB PNG file; the empty text when libpng fails.
+// `picture` as the bytes of an 8-bit RGB PNG file; the empty text when libpng fails. The
+// one PNG writer of vellview's pictures and velltiled's tilesets.
 std::string EncodePng(const RowPicture& picture);
 
 // Sets pixels `from` to `to` (not included) of a row to `color`.
@@ -29,4 +30,4 @@ void FillRow(uint8_t* rgb, int from, int to, Rgb color);
 
 }  // namespace vell
 
-#endif  // VELL_VIEW_PICTURE_H_
+#endif  // VELL_RUNTIME_PNG_PICTURE_H_

@@ -1,4 +1,4 @@
-#include "view/picture.h"
+#include "runtime/png_picture.h"
 
 #include <png.h>
 
