@@ -13,9 +13,11 @@
 #include "area/glyph_table.h"
 #include "check/map_check.h"
 #include "city/city_block.h"
+#include "city/city_record.h"
 #include "driver/command_driver.h"
 #include "driver/level_file_sink.h"
 #include "runtime/log_renderer.h"
+#include "runtime/record_store.h"
 #include "runtime/virtual_screen.h"
 
 namespace {
@@ -109,6 +111,34 @@ void BM_CityBlock(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CityBlock);
+
+// One city record stored again and again through one run's store: always the same bytes
+// (nothing to write), or two contents in turn (each store replaces the file through its
+// spare). What storing a record costs beyond reading its block.
+void StoreCityRecords(benchmark::State& state, bool changing) {
+  const std::string path = (Folder() / "STORE.CTY").string();
+  std::filesystem::remove(path);
+  const std::string records[2] = {std::string(vell::CityRecord::kSize, 'a'),
+                                  std::string(vell::CityRecord::kSize, 'b')};
+  vell::RecordStore store;
+  vell::RecordUpdate update;
+  update.path = path;
+  update.record_size = vell::CityRecord::kSize;
+  update.record = 3;
+  update.max_records = 10;
+  size_t turn = 0;
+  for (auto _ : state) {
+    update.bytes = records[changing ? turn++ % 2 : 0].data();
+    if (!store.Store(update).ok()) state.SkipWithError("the record cannot be stored");
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_StoreUnchangedRecord(benchmark::State& state) { StoreCityRecords(state, false); }
+BENCHMARK(BM_StoreUnchangedRecord);
+
+void BM_StoreChangedRecord(benchmark::State& state) { StoreCityRecords(state, true); }
+BENCHMARK(BM_StoreChangedRecord);
 
 void BM_WholeExampleLevel(benchmark::State& state) {
   std::ifstream in(std::filesystem::path(VELL_EXAMPLES_DIR) / "LEV1.MAP", std::ios::binary);

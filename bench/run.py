@@ -184,6 +184,50 @@ def tiled_figures(build, work):
     print(f"  import, JSON maps   {ms(json_import)}   peak resident {json_rss:6.2f} MB")
 
 
+def city_blocks(count, changing):
+    """A map source of `count` city blocks over the ten slots. With `changing`, each block
+    gives its slot other bytes than the file holds there when the block ends, so that every
+    block writes its record; without, a second run finds every record already in place."""
+    blocks = []
+    for i in range(count):
+        slot = i % 10
+        tag = ("east" if (i // 10) % 2 else "west") if changing else "same"
+        blocks.append(f"DEFCITY {slot}\r\nNAME\r\nCity {slot} {tag}\r\nBANK\r\nENDDEF\r\n")
+    return "".join(blocks) + "HALT\r\n"
+
+
+def record_figures(vellmake, work, level):
+    """The compile that writes every record, as a ratio to the same compile that finds every
+    record already in its file: what storing costs beyond reading and converting."""
+    print("Records written against records already in their files, log mode, interleaved runs")
+    print("                        unchanged      every record new   ratio (goal 2.5 at most)")
+
+    def fill_with_other_bytes():
+        for name, size in (("LEV1.CTY", 18990), ("LEV1.SUB", 60000), ("LEV1.MOD", 20000)):
+            with open(os.path.join(level, name), "wb") as f:
+                f.write(b"\xff" * size)
+
+    def ratio_line(title, same_folder, new_folder, runs, prepare_new=None):
+        spawn_logged([vellmake, "lev1"], same_folder)
+        same, new = [], []
+        for _ in range(runs):
+            same.append(spawn_logged([vellmake, "lev1"], same_folder))
+            if prepare_new:
+                prepare_new()
+            new.append(spawn_logged([vellmake, "lev1"], new_folder))
+        same_median, new_median = statistics.median(same), statistics.median(new)
+        print(f"  {title:20s} {ms(same_median)}   {ms(new_median)}   {new_median / same_median:6.2f}")
+
+    ratio_line("example level", level, level, 30, fill_with_other_bytes)
+    folders = []
+    for changing in (False, True):
+        folder = os.path.join(work, "cities-" + ("new" if changing else "same"))
+        os.mkdir(folder)
+        write(folder, "LEV1.MAP", city_blocks(10000, changing))
+        folders.append(folder)
+    ratio_line("10000 city blocks", folders[0], folders[1], 5)
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -209,15 +253,8 @@ def main():
         print(f"  cat LEV1.MAP        {ms(cat_median)}")
         print(f"  vellmake lev1       {ms(log_median)}   ratio {log_median / cat_median:.2f} (target 1.5 at most)")
         print(f"  peak resident       {peak_rss_kb([vellmake, 'lev1'], level) / 1024:6.2f} MB (target 4 MB at most)")
-        # Above, every record was already in its file as the run would write it. Here each
-        # file holds other bytes, so that every record is written and its file replaced.
-        changed = []
-        for _ in range(runs):
-            for name, size in (("LEV1.CTY", 18990), ("LEV1.SUB", 60000), ("LEV1.MOD", 20000)):
-                with open(os.path.join(level, name), "wb") as f:
-                    f.write(b"\xff" * size)
-            changed.append(spawn_logged([vellmake, "lev1"], level))
-        print(f"  every record new    {ms(statistics.median(changed))}   (the 9 records replace their files' bytes)")
+        print()
+        record_figures(vellmake, work, level)
         print()
 
         check = [spawn_logged([vellmake, "--check", "lev1"], level) for _ in range(runs)]

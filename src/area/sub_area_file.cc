@@ -1,6 +1,6 @@
 #include "area/sub_area_file.h"
 
-#include "runtime/replace_file.h"
+#include "runtime/record_store.h"
 #include "runtime/stop.h"
 
 namespace vell {
@@ -12,7 +12,7 @@ constexpr uint32_t kSubAreas = 3;
 }  // namespace
 
 void WriteSubAreaRecord(const AreaGrid& grid, int16_t number, const BaseName& base_name,
-                        const FileIdentity& map_source, Console& console) {
+                        const FileIdentity& map_source, RecordStore& store, Console& console) {
   RecordUpdate update;
   update.path = base_name.Path(".SUB");
   update.record_size = AreaGrid::kBytes;
@@ -20,7 +20,7 @@ void WriteSubAreaRecord(const AreaGrid& grid, int16_t number, const BaseName& ba
   update.bytes = grid.data();
   update.max_records = kSubAreas;
   update.map_source = map_source;
-  const FileOutcome outcome = ReplaceRecord(update);
+  const FileOutcome outcome = store.Store(update);
   if (outcome.failed == FileStep::kOpen) {
     // Written over the last progress line, in the colours the conversion left.
     console.WriteLine("\xFE Error writing: " + base_name.Text(".SUB"));

@@ -1,6 +1,6 @@
 #include "city/city_file.h"
 
-#include "runtime/replace_file.h"
+#include "runtime/record_store.h"
 #include "runtime/stop.h"
 
 namespace vell {
@@ -12,7 +12,7 @@ constexpr uint32_t kCities = 10;
 }  // namespace
 
 void WriteCityRecord(const CityRecord& record, uint8_t city_number, const BaseName& base_name,
-                     const FileIdentity& map_source, Console& console) {
+                     const FileIdentity& map_source, RecordStore& store, Console& console) {
   RecordUpdate update;
   update.path = base_name.Path(".CTY");
   update.record_size = CityRecord::kSize;
@@ -20,7 +20,7 @@ void WriteCityRecord(const CityRecord& record, uint8_t city_number, const BaseNa
   update.bytes = record.bytes().data();
   update.max_records = kCities;
   update.map_source = map_source;
-  const FileOutcome outcome = ReplaceRecord(update);
+  const FileOutcome outcome = store.Store(update);
   if (outcome.failed == FileStep::kOpen) {
     console.WriteLine("\xFE Error writing: " + base_name.Text(".CTY"));
     throw Stop{kExitError};

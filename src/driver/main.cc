@@ -42,8 +42,10 @@ int Compile(const vell::VellmakeOptions& options) {
     vell::Console console(width, vell::TerminalHeight(STDOUT_FILENO), renderer);
     return vell::RunCompile(options.levels, console, ".");
   }
-  // Into a pipe or a file: a log, in colour only when asked for by name.
-  vell::LogRenderer renderer(STDOUT_FILENO, options.color == vell::ColorChoice::kAlways);
+  // Into a pipe or a file: a log, in colour only when asked for by name, written a block at
+  // a time.
+  vell::LogRenderer renderer(STDOUT_FILENO, options.color == vell::ColorChoice::kAlways,
+                             vell::LogLines::kHeldUntilFlush);
   vell::Console console(80, 25, renderer);
   return vell::RunCompile(options.levels, console, ".");
 }

@@ -66,6 +66,9 @@ class Renderer {
   virtual void Bell() = 0;
   // Shows everything the model holds now.
   virtual void Flush(const Console& console) = 0;
+  // A block of the output is complete (the compile's, before it stores a record): what is
+  // held for it is shown now. Nothing to do for a renderer that shows each line at once.
+  virtual void BlockDone(const Console&) {}
   // The run is over: shows the rest and leaves the output as a shell expects it.
   virtual void Finish(const Console& console) = 0;
 };
@@ -107,6 +110,7 @@ class Console {
   void WriteLine(std::string_view text = {});
 
   void Flush() { renderer_.Flush(*this); }
+  void BlockDone() { renderer_.BlockDone(*this); }
   void Finish() { renderer_.Finish(*this); }
   // After this, a Ctrl-C request no longer stops a write: the run is already stopping.
   void IgnoreCtrlBreak() { checks_break_ = false; }

@@ -49,6 +49,7 @@ FileBytes ReadFileBytes(const std::string& path, uint64_t limit) {
     file.error = errno;
     return file;
   }
+  file.stamp = StampOf(status);
   if (S_ISDIR(status.st_mode)) {
     file.error = EISDIR;
     return file;

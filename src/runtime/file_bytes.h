@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "runtime/file_identity.h"
+
 namespace vell {
 
 // What reading one level file found.
@@ -13,6 +15,7 @@ struct FileBytes {
   std::string bytes;    // all of it; left empty for a file longer than the limit
   int error = 0;        // the system's error number for a file that cannot be read
   bool regular = true;  // false for a device, a pipe or a socket, which is not read
+  FileStamp stamp;      // the file opened, before it was read
 
   bool readable() const { return error == 0 && regular; }
   // Why a file that exists cannot be read: the system's message, or "not a regular file".

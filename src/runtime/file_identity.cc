@@ -10,4 +10,13 @@ FileIdentity IdentityOf(int fd) {
   return {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino), true};
 }
 
+FileStamp StampOf(const struct stat& status) {
+  return {true,
+          static_cast<uint64_t>(status.st_dev),
+          static_cast<uint64_t>(status.st_ino),
+          static_cast<uint64_t>(status.st_size),
+          static_cast<int64_t>(status.st_mtim.tv_sec),
+          static_cast<int64_t>(status.st_mtim.tv_nsec)};
+}
+
 }  // namespace vell

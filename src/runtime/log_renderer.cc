@@ -4,13 +4,18 @@
 #include "runtime/cp437.h"
 
 namespace vell {
+namespace {
+
+constexpr size_t kMostHeld = 64 * 1024;
+
+}  // namespace
 
 void LogRenderer::LeavingRow(const Console& console, bool wrapping) {
   AppendRow(console.CurrentRow(), /*trim=*/!wrapping);
   line_open_ = wrapping;
   if (wrapping) return;
   EndLine();
-  out_.Send();
+  if (lines_ == LogLines::kSentAtOnce || out_.buffer().size() >= kMostHeld) out_.Send();
 }
 
 void LogRenderer::Flush(const Console&) { out_.Send(); }

@@ -36,20 +36,26 @@ struct FileOutcome {
   bool ok() const { return failed == FileStep::kNone; }
 };
 
-// Stores `update`, replacing the file atomically: the whole new content goes to a temporary
-// file beside it, which then takes the file's place by rename. A symbolic link is followed
-// and its target replaced (the link stays); the owner, group and mode are kept. A failure
-// at any step, and a kill at any moment, leaves the file as it was (or, once the rename is
-// done, as it should be) and no temporary file. A file whose content would not change is not
-// rewritten; its modification time is brought up to date.
+// Stores `update`, replacing the file atomically: the whole new content goes to a file beside
+// it, which then takes the file's place by an exchange or a rename of names. A symbolic link
+// is followed and its target replaced (the link stays), also a link to a file not made yet,
+// which is made where it leads; the owner, group and mode are kept. A failure at any step,
+// and a kill at any moment, leaves the file as it was (or, once its name is exchanged, as it
+// should be). A file whose content would not change is not rewritten; its modification time
+// is brought up to date. A run stores many records through one RecordStore, which keeps the
+// file's version before the change as a spare; this call is a store of its own, which
+// removes the old file before it returns.
 //
 // Where a file cannot be replaced without changing what it is, it is updated in place, as a
 // plain record file is: no temporary file can be made beside it, or its owner kept; it is no
 // regular file (a device); it has more than one name (hard links keep sharing it); it is
-// longer than `max_records` records.
+// longer than `max_records` records. The record is written over the file, which is cut only
+// once it is complete (the main-area file); a write that fails, a full disk for one, puts
+// back the bytes it overwrote and the old length, so the file keeps its old content whole.
+// A device is written as it is.
 //
 // The steps: kOpen, the file cannot be opened for writing, or created, or is the map source;
-// kSeek, a position that fails in place; kWrite, the record cannot be written (or the old
+// kSeek, a position that fails on a device; kWrite, the record cannot be written (or the old
 // content read); kClose, the file cannot be closed or put in place.
 FileOutcome ReplaceRecord(const RecordUpdate& update);
 

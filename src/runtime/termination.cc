@@ -4,7 +4,7 @@
 
 #include <csignal>
 
-#include "runtime/temp_file.h"
+#include "runtime/leftover_files.h"
 
 namespace vell {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 volatile std::sig_atomic_t terminal = -1;
 
 extern "C" void OnTermination(int signal_number) {
-  RemoveUnfinishedTempFile();
+  RemoveLeftoverFiles();
   if (terminal >= 0) {
     static constexpr char kDefaultColours[] = "\x1b[0m";
     [[maybe_unused]] ssize_t ignored =

@@ -1,17 +1,17 @@
 #include "runtime/whole_file.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 #include "runtime/file_bytes.h"
+#include "runtime/final_name.h"
+#include "runtime/in_place.h"
+#include "runtime/temp_file.h"
 #include "runtime/write_fully.h"
 
 namespace vell {
@@ -19,6 +19,10 @@ namespace {
 
 std::string Problem(const std::string& path, int error_number) {
   return path + ": " + std::strerror(error_number);
+}
+
+std::string Changed(const std::string& path) {
+  return path + ": it changed after it was read (another program wrote it meanwhile)";
 }
 
 // Holds off the signals that end a process at a key press or a logout while a temporary
@@ -39,15 +43,39 @@ class SignalsHeld {
   sigset_t before_;
 };
 
-mode_t NewFileMode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+// Whether the file named `target` is still the one stamped `read_as`.
+bool StillAsRead(const std::string& target, const FileStamp& read_as) {
+  struct stat status;
+  return ::stat(target.c_str(), &status) == 0 && StampOf(status) == read_as;
+}
+
+bool ReplaceInPlace(const std::string& path, const std::string& target, std::string_view bytes,
+                    std::string& error, const FileStamp* read_as) {
+  const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) {
+    error = Problem(path, errno);
+    return false;
+  }
+  struct stat status;
+  int failure = ::fstat(fd, &status) == 0 ? 0 : errno;
+  if (!failure && read_as && !(StampOf(status) == *read_as)) {
+    ::close(fd);
+    error = Changed(path);
+    return false;
+  }
+  if (!failure) {
+    failure =
+        RewriteInPlace(fd, 0, bytes, static_cast<uint64_t>(status.st_size), /*cut_after=*/true);
+  }
+  if (::close(fd) != 0 && !failure) failure = errno;
+  if (failure) error = Problem(path, failure);
+  return !failure;
 }
 
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, size_t limit, std::string& bytes, std::string& error) {
+bool ReadWholeFile(const std::string& path, size_t limit, std::string& bytes, std::string& error,
+                   FileStamp* stamp) {
   bytes.clear();
   FileBytes file = ReadFileBytes(path, limit);
   if (!file.exists) {
@@ -64,49 +92,56 @@ bool ReadWholeFile(const std::string& path, size_t limit, std::string& bytes, st
             "of a level can be";
   } else {
     bytes = std::move(file.bytes);
+    if (stamp) *stamp = file.stamp;
     return true;
   }
   return false;
 }
 
-bool ReplaceWholeFile(const std::string& path, std::string_view bytes, std::string& error) {
-  std::string target = path;
-  struct stat link {};
-  if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-    char resolved[PATH_MAX];
-    if (realpath(path.c_str(), resolved) == nullptr) {
-      error = Problem(path, errno);
-      return false;
-    }
-    target = resolved;
+bool ReplaceWholeFile(const std::string& path, std::string_view bytes, std::string& error,
+                      const FileStamp* read_as) {
+  std::string target;
+  if (!FinalName(path, target)) {
+    error = Problem(path, ELOOP);
+    return false;
   }
   struct stat existing {};
-  const bool exists = stat(target.c_str(), &existing) == 0;
+  const bool exists = ::stat(target.c_str(), &existing) == 0;
+  if (!exists && errno != ENOENT) {
+    error = Problem(path, errno);
+    return false;
+  }
   if (exists && !S_ISREG(existing.st_mode)) {
     error =
         path + (S_ISDIR(existing.st_mode) ? ": is a folder, not a file" : ": is not a plain file");
     return false;
   }
-  const mode_t mode = exists ? existing.st_mode & 07777 : NewFileMode();
-
-  const std::filesystem::path target_path(target);
-  // A hidden name beside the file.
-  std::string temporary =
-      (target_path.parent_path() / ("." + target_path.filename().string() + ".XXXXXX")).string();
-  SignalsHeld held;
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) {
-    error = path + ": no new file can be made beside it (" + std::strerror(errno) + ")";
+  if (read_as && !(exists && StampOf(existing) == *read_as)) {
+    error = Changed(path);
     return false;
   }
-  int failure = WriteFully(fd, bytes.data(), bytes.size());
-  if (!failure && fchmod(fd, mode) != 0) failure = errno;
-  if (!failure && fsync(fd) != 0) failure = errno;
-  if (close(fd) != 0 && !failure) failure = errno;
-  if (!failure && rename(temporary.c_str(), target.c_str()) != 0) failure = errno;
+
+  SignalsHeld held;
+  if (exists && existing.st_nlink > 1) return ReplaceInPlace(path, target, bytes, error, read_as);
+  TempFile temp;
+  if (temp.Create(target, exists ? &existing : nullptr) != kIoOk) {
+    if (exists) return ReplaceInPlace(path, target, bytes, error, read_as);
+    error = path + ": no new file can be made beside it (" + std::strerror(temp.error()) + ")";
+    return false;
+  }
+  int failure = WriteFully(temp.fd(), bytes.data(), bytes.size());
+  if (!failure && ::fsync(temp.fd()) != 0) failure = errno;
   if (failure) {
-    unlink(temporary.c_str());
     error = Problem(path, failure);
+    return false;
+  }
+  // As late as can be: what another program wrote while this file was written is kept.
+  if (read_as && !StillAsRead(target, *read_as)) {
+    error = Changed(path);
+    return false;
+  }
+  if (temp.Publish(target, exists) != kIoOk) {
+    error = Problem(path, temp.error());
     return false;
   }
   return true;

@@ -7,7 +7,9 @@
 
 #include "runtime/cp437.h"
 #include "runtime/file_bytes.h"
+#include "runtime/level_lock.h"
 #include "runtime/whole_file.h"
+#include "text/level_name.h"
 #include "text/text.h"
 #include "tiled/commands.h"
 #include "tiled/grid_rewrite.h"
@@ -196,14 +198,10 @@ std::string ReportLine(const MapImport& import, const LevelSource& source,
 void UpdateRecords(const std::vector<MapImport>& imports, std::ostream& out) {
   for (const MapImport& import : imports) {
     if (import.new_base.empty() || !import.base) continue;
-    std::string bytes, replaced, error;
-    if (!ReadWholeFile(import.file, kMaxTiledFileBytes, bytes, error)) {
-      // Reported below.
-    } else if (bytes != import.bytes) {
-      error = "it changed while it was imported";
-    } else if (!ReplaceBase(bytes, *import.base, import.new_base, replaced)) {
+    std::string replaced, error;
+    if (!ReplaceBase(import.bytes, *import.base, import.new_base, replaced)) {
       error = "its record is not where it was read";
-    } else if (ReplaceWholeFile(import.file, replaced, error)) {
+    } else if (ReplaceWholeFile(import.file, replaced, error, &import.stamp)) {
       continue;
     }
     WriteLine(out, import.file + ": note: its record is left as it was (" + error +
@@ -215,6 +213,11 @@ void UpdateRecords(const std::vector<MapImport>& imports, std::ostream& out) {
 
 int ImportAreas(const std::string& level, const std::optional<std::string>& map_file,
                 const TiledOptions& options, std::ostream& out, std::ostream& errors) {
+  // One writer of the level at a time, from before the map source is read until it is
+  // written: an import that waits reads what the other wrote.
+  const BaseName base_name = BaseNameFromArgument(level, ".");
+  LevelLock lock;
+  lock.Take(base_name, [&] { errors << WaitingNotice(base_name) << std::endl; });
   LevelSource source;
   std::string error;
   if (!ReadLevelSource(level, source, error)) return Fail(errors, error);
@@ -294,7 +297,8 @@ int ImportAreas(const std::string& level, const std::optional<std::string>& map_
   if (all_changes.empty()) {
     WriteLine(out, source.file + " is unchanged");
   } else {
-    if (!ReplaceWholeFile(source.file, ApplyRowChanges(source.bytes, all_changes), error))
+    if (!ReplaceWholeFile(source.file, ApplyRowChanges(source.bytes, all_changes), error,
+                          &source.stamp))
       return Fail(errors, error + "; it is left as it was");
     WriteLine(out, "Wrote " + source.file);
   }

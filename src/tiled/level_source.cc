@@ -31,6 +31,7 @@ bool ReadLevelSource(const std::string& level, LevelSource& source, std::string&
             std::to_string(kMaxMapSourceBytes >> 20) + " MiB of a map source velltiled reads";
   } else {
     source.bytes = std::move(file.bytes);
+    source.stamp = file.stamp;
     source.blocks = ReadOutline(source.bytes).grids;
     return true;
   }

@@ -9,6 +9,7 @@
 #include "merge/cell_merge.h"
 #include "reading/level_outline.h"
 #include "runtime/base_name.h"
+#include "runtime/file_identity.h"
 
 namespace vell {
 
@@ -17,6 +18,7 @@ struct LevelSource {
   BaseName base_name{"", "."};
   std::string file;  // the map source as the user would type it: "LEV1.MAP", "lev1.map"
   std::string bytes;
+  FileStamp stamp;  // the file as it was read, for a rewrite to check
   std::vector<GridBlock> blocks;
 };
 

@@ -39,7 +39,7 @@ MapImport ImportMap(const LevelSource& source, const AreaBlock& area, const std:
   import.file = file;
   const GridBlock& block = *area.block;
   std::string error;
-  if (!ReadWholeFile(file, kMaxTiledFileBytes, import.bytes, error)) {
+  if (!ReadWholeFile(file, kMaxTiledFileBytes, import.bytes, error, &import.stamp)) {
     import.problems.Add(error);
     return import;
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "merge/cell_merge.h"
+#include "runtime/file_identity.h"
 #include "tiled/grid_rewrite.h"
 #include "tiled/level_source.h"
 #include "tiled/problem_list.h"
@@ -27,6 +28,7 @@ struct MapImport {
   // The map file as read, its record, and the record it is to hold once the map source
   // is written (the rows of its tiles); `new_base` is "" where nothing is to change.
   std::string bytes;
+  FileStamp stamp;  // the map file as it was read: a map Tiled saved meanwhile is not written
   std::optional<std::string> base;
   std::string new_base;
 };

@@ -4,8 +4,10 @@
 // message or fatal error, the file being written keeps its old bytes, no temporary file is
 // left, and no file the run was not asked to write changes.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -336,6 +338,135 @@ TEST(TemporaryFileFaultTest, NoTemporaryFileMeansAnUpdateInPlace) {
     EXPECT_EQ(after.st_ino, before.st_ino) << name << " was replaced, not updated in place";
     EXPECT_EQ(NamesIn(folder.path()), kLevelFiles);
   }
+}
+
+// A file with a second name is updated where it stands, and a write that fails there, all
+// at once or after part of its bytes (a disk that runs full in the middle), puts back what it
+// overwrote and the old length: both names show the old file, whole.
+struct InPlaceCase {
+  std::string name;
+  std::string file;
+  std::string old_bytes;  // the file before the run
+  size_t stored;          // bytes the write stores before the disk is full; 0: none
+  int exit_code;
+  std::string last_line;
+};
+
+void PrintTo(const InPlaceCase& c, std::ostream* out) { *out << c.name; }
+
+class InPlaceFaultTest : public testing::TestWithParam<InPlaceCase> {
+ protected:
+  void SetUp() override {
+    if (!test::SyscallFaultsWork()) GTEST_SKIP() << "system calls cannot be traced here";
+  }
+};
+
+TEST_P(InPlaceFaultTest, AFailedWriteLeavesTheOldBytesWhole) {
+  const InPlaceCase& c = GetParam();
+  ScratchFolder folder;
+  WriteOldFiles(folder);
+  folder.Write(c.file, c.old_bytes);
+  std::filesystem::create_hard_link(folder / c.file, folder / "SECOND.NAME");
+  folder.Write("LEV1.MAP", kLevel);
+  SyscallFault fault{c.file, Call::kWrite, ENOSPC};
+  fault.stored = c.stored;
+  test::FaultRun run = test::RunWithFault({"lev1"}, folder.path(), fault);
+  ASSERT_TRUE(run.hit) << "the run never wrote " << c.file;
+  EXPECT_EQ(run.exit_code, c.exit_code) << run.output;
+  EXPECT_EQ(LastLine(run.output), c.last_line);
+  EXPECT_EQ(folder.Read(c.file), c.old_bytes);
+  EXPECT_EQ(folder.Read("SECOND.NAME"), c.old_bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HardLinks, InPlaceFaultTest,
+    testing::Values(
+        // City 2 lies in the middle of the file: its first 1000 bytes get through.
+        InPlaceCase{"CityRecordHalfWritten", "LEV1.CTY", kOldCities, 1000, 101,
+                    "Runtime error 101 at 0002:0002."},
+        // Sub-area 2 lengthens a file of one record: 480 bytes of it get through.
+        InPlaceCase{"SubAreaAppendedHalfway", "LEV1.SUB", kOldSubAreas.substr(0, 20000), 480, 101,
+                    "Runtime error 101 at 0003:0002."},
+        // The main-area file was emptied before it was written.
+        InPlaceCase{"MainAreaNotWritten", "LEV1.MOD", kOldMain, 0, 1, "Error writing LEV1.MOD"},
+        // A longer main-area file is cut to 20000 bytes only once they are written.
+        InPlaceCase{"LongerMainAreaHalfWritten", "LEV1.MOD", std::string(30000, '\x44'), 5000, 1,
+                    "Error writing LEV1.MOD"}),
+    [](const testing::TestParamInfo<InPlaceCase>& info) { return info.param.name; });
+
+// Two changes of the city file in one run: the first keeps the old file as the spare, the
+// second writes into the spare and exchanges the two names again.
+const std::string kTwoCities = kCity2 + "DEFCITY 3\r\nNAME\r\nThird\r\nENDDEF\r\nHALT\r\n";
+
+// What kTwoCities leaves in the city file over kOldCities.
+void ExpectTwoCities(const std::string& cities) {
+  ASSERT_EQ(cities.size(), kOldCities.size());
+  EXPECT_EQ(cities.substr(0, 3798), kOldCities.substr(0, 3798));
+  EXPECT_EQ(TextAt(RecordOf(cities, 2), 0), "Second");
+  EXPECT_EQ(TextAt(RecordOf(cities, 3), 0), "Third");
+  EXPECT_EQ(cities.substr(7596), kOldCities.substr(7596));
+}
+
+class SpareTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!test::SyscallFaultsWork()) GTEST_SKIP() << "system calls cannot be traced here";
+    WriteOldFiles(folder_);
+    folder_.Write("LEV1.MAP", kTwoCities);
+  }
+  ScratchFolder folder_;
+};
+
+// Killed after the last exchange, as the spare is removed: the city file is whole and new,
+// the spare is left, and the next run of the level removes it.
+TEST_F(SpareTest, AKillBeforeTheSpareIsRemovedLeavesItToTheNextRun) {
+  test::FaultRun run = test::RunWithFault({"lev1"}, folder_.path(), {"LEV1.CTY", Call::kUnlink, 0});
+  ASSERT_TRUE(run.hit);
+  EXPECT_EQ(run.exit_code, kKilled);
+  ExpectTwoCities(folder_.Read("LEV1.CTY"));
+  std::set<std::string> left = kLevelFiles;
+  left.insert(".LEV1.CTY.spare");
+  EXPECT_EQ(NamesIn(folder_.path()), left);
+  EXPECT_EQ(folder_.Read(".LEV1.CTY.spare").size(), kOldCities.size());
+
+  LoggedRun next = RunLogged({"lev1"}, folder_.path());
+  EXPECT_EQ(next.exit_code, 0) << next.output;
+  ExpectTwoCities(folder_.Read("LEV1.CTY"));
+  EXPECT_EQ(NamesIn(folder_.path()), kLevelFiles);
+}
+
+// A reader (the game, vellview) that opened the city file before the run still reads the
+// old file, whole, after the run: it became the spare, and the spare it holds open is not
+// written into.
+TEST_F(SpareTest, AReaderKeepsTheOldFileWhole) {
+  const int reader = open((folder_ / "LEV1.CTY").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  LoggedRun run = RunLogged({"lev1"}, folder_.path());
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  std::string seen(kOldCities.size() + 1, '\0');
+  const ssize_t length = pread(reader, seen.data(), seen.size(), 0);
+  close(reader);
+  ASSERT_EQ(length, static_cast<ssize_t>(kOldCities.size()));
+  seen.resize(static_cast<size_t>(length));
+  EXPECT_EQ(seen, kOldCities);
+  ExpectTwoCities(folder_.Read("LEV1.CTY"));
+  EXPECT_EQ(NamesIn(folder_.path()), kLevelFiles);
+}
+
+// A file system that cannot exchange two names (every such call fails as it does there): each
+// file is replaced by rename, as before, and no spare is made.
+TEST_F(SpareTest, WithoutExchangesEveryFileIsRenamedIntoPlace) {
+  folder_.Write("LEV1.MAP", kCity2 + "DEFCITY 3\r\nNAME\r\nThird\r\nENDDEF\r\nDEFSUBMAP 2\r\n" +
+                                GridWith(1, 1, 'W') + "DEFMAP\r\n" + Grid());
+  SyscallFault fault{"LEV1.CTY", Call::kExchange, EINVAL};
+  fault.every = true;
+  test::FaultRun run = test::RunWithFault({"lev1"}, folder_.path(), fault);
+  ASSERT_TRUE(run.hit);
+  EXPECT_EQ(run.exit_code, 0) << run.output;
+  ExpectTwoCities(folder_.Read("LEV1.CTY"));
+  ExpectWritten(folder_, "LEV1.SUB");
+  ExpectWritten(folder_, "LEV1.MOD");
+  EXPECT_EQ(NamesIn(folder_.path()), kLevelFiles);
 }
 
 // An output name that leads back to the map source: the map source is never written.

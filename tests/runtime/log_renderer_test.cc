@@ -102,5 +102,54 @@ TEST(LogRendererFailureTest, AFailedWriteIsAFatalConsoleErrorAtItsLine) {
   ::close(fd);
 }
 
+// The same console work, its log sent line by line and held until a block is done.
+TEST(LogRendererHeldTest, HoldsTheLinesUntilABlockIsDoneAndWritesTheSameBytes) {
+  ScratchFolder folder;
+  std::string logs[2];
+  std::string before_flush;  // the log sent line by line, where the held one is flushed
+  for (LogLines lines : {LogLines::kSentAtOnce, LogLines::kHeldUntilFlush}) {
+    const std::string name = lines == LogLines::kSentAtOnce ? "at-once.out" : "held.out";
+    const int fd = ::open((folder / name).c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    LogRenderer renderer(fd, /*colors=*/true, lines);
+    Console console(80, 25, renderer);
+    console.TextColor(13);
+    console.WriteLine(" \xFE Banner");
+    console.Write("progress");
+    console.GotoColumn(1);
+    console.ClearToEndOfLine();
+    console.WriteLine("\xFE City 4 located at 12,57.");
+    if (lines == LogLines::kHeldUntilFlush) {
+      EXPECT_EQ(folder.Read(name), "");
+      console.BlockDone();
+      EXPECT_EQ(folder.Read(name), before_flush);
+    } else {
+      before_flush = folder.Read(name);
+    }
+    console.Write(std::string(100, 'x'));
+    console.WriteLine();
+    console.Finish();
+    ::close(fd);
+    logs[lines == LogLines::kSentAtOnce ? 0 : 1] = folder.Read(name);
+  }
+  EXPECT_FALSE(logs[0].empty());
+  EXPECT_EQ(logs[1], logs[0]);
+}
+
+// However long no block ends, the lines held stay within 64 KiB.
+TEST(LogRendererHeldTest, SendsWhatItHoldsAtSixtyFourKibibytes) {
+  ScratchFolder folder;
+  const int fd = ::open((folder / "log.out").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+  LogRenderer renderer(fd, /*colors=*/false, LogLines::kHeldUntilFlush);
+  Console console(80, 25, renderer);
+  const std::string line(63, 'x');  // 64 bytes with its line end
+  for (int i = 0; i < 1023; ++i) console.WriteLine(line);
+  EXPECT_EQ(folder.Read("log.out"), "");
+  console.WriteLine(line);
+  EXPECT_EQ(folder.Read("log.out").size(), 65536u);
+  console.Finish();
+  ::close(fd);
+}
+
 }  // namespace
 }  // namespace vell

@@ -183,16 +183,30 @@ TEST(ReplaceFileTest, AWholeFileIsExactlyItsRecord) {
   EXPECT_EQ(NamesIn(folder), std::set<std::string>{"F.DAT"});
 }
 
-// A link that leads nowhere: the whole file is made where it leads; a record file, created
-// only where no file of its name is, is not.
+// A link that leads to no file yet: the file is made where it leads, whatever its kind, and
+// the link stays.
 TEST(ReplaceFileTest, ALinkToNothing) {
   ScratchFolder folder;
   std::filesystem::create_symlink("made.dat", folder / "F.DAT");
-  EXPECT_EQ(Store(folder, 0).failed, FileStep::kOpen);
-  EXPECT_FALSE(folder.Exists("made.dat"));
+  EXPECT_TRUE(Store(folder, 1).ok());
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "F.DAT"));
+  EXPECT_EQ(folder.Read("made.dat"), std::string(4, '\0') + "rrrr");
+  std::filesystem::remove(folder / "made.dat");
   EXPECT_TRUE(Store(folder, 0, "wwww", /*whole_file=*/true).ok());
   EXPECT_TRUE(std::filesystem::is_symlink(folder / "F.DAT"));
   EXPECT_EQ(folder.Read("made.dat"), "wwww");
+  EXPECT_EQ(NamesIn(folder), (std::set<std::string>{"F.DAT", "made.dat"}));
+}
+
+// A whole file with a second name is written where it stands, and cut only after its new
+// content: both names show it.
+TEST(ReplaceFileTest, AWholeFileInPlaceIsCutAfterItIsWritten) {
+  ScratchFolder folder;
+  folder.Write("F.DAT", std::string(10, 'o'));
+  std::filesystem::create_hard_link(folder / "F.DAT", folder / "OTHER.DAT");
+  EXPECT_TRUE(Store(folder, 0, "wwww", /*whole_file=*/true).ok());
+  EXPECT_EQ(folder.Read("F.DAT"), "wwww");
+  EXPECT_EQ(folder.Read("OTHER.DAT"), "wwww");
 }
 
 TEST(ReplaceFileTest, NeverWritesTheMapSource) {

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "support/scratch.h"
@@ -90,6 +93,95 @@ TEST(WholeFileTest, AFailureLeavesEverythingAsItWas) {
   EXPECT_FALSE(ReplaceWholeFile((folder / "none/LEV1.MAP").string(), "new", error));
   EXPECT_EQ(error, (folder / "none/LEV1.MAP").string() +
                        ": no new file can be made beside it (No such file or directory)");
+}
+
+struct stat StatusOf(const std::filesystem::path& path) {
+  struct stat status {};
+  EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+  return status;
+}
+
+// The file keeps its owner and group; a file with a second name is written where it stands,
+// so that both names show the new content.
+TEST(WholeFileTest, KeepsTheOwnerAndEveryName) {
+  ScratchFolder folder;
+  folder.Write("LEV1.MAP", "old");
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown((folder / "LEV1.MAP").c_str(), 65534, 65534), 0);
+  }
+  std::string error;
+  ASSERT_TRUE(ReplaceWholeFile((folder / "LEV1.MAP").string(), "new", error)) << error;
+  if (root) {
+    EXPECT_EQ(StatusOf(folder / "LEV1.MAP").st_uid, 65534u);
+    EXPECT_EQ(StatusOf(folder / "LEV1.MAP").st_gid, 65534u);
+  }
+  std::filesystem::create_hard_link(folder / "LEV1.MAP", folder / "copy.map");
+  ASSERT_TRUE(ReplaceWholeFile((folder / "LEV1.MAP").string(), "newer, and longer", error));
+  EXPECT_EQ(folder.Read("copy.map"), "newer, and longer");
+  ASSERT_TRUE(ReplaceWholeFile((folder / "LEV1.MAP").string(), "short", error));
+  EXPECT_EQ(folder.Read("copy.map"), "short");
+  EXPECT_EQ(StatusOf(folder / "LEV1.MAP").st_ino, StatusOf(folder / "copy.map").st_ino);
+  EXPECT_EQ(Names(folder), (std::vector<std::string>{"LEV1.MAP", "copy.map"}));
+}
+
+// A user who may write the file but cannot give a new one its owner (a file of another user
+// in a shared folder): the file is written where it stands, and keeps its owner.
+TEST(WholeFileTest, AnOwnerThatCannotBeKeptMeansAnUpdateInPlace) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to be another user";
+  ScratchFolder folder;
+  ASSERT_EQ(chmod(folder.path().c_str(), 0777), 0);
+  folder.Write("LEV1.MAP", "old");
+  ASSERT_EQ(chmod((folder / "LEV1.MAP").c_str(), 0666), 0);
+  const ino_t inode = StatusOf(folder / "LEV1.MAP").st_ino;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+    std::string error;
+    _exit(ReplaceWholeFile((folder / "LEV1.MAP").string(), "new", error) ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(folder.Read("LEV1.MAP"), "new");
+  EXPECT_EQ(StatusOf(folder / "LEV1.MAP").st_ino, inode);
+  EXPECT_EQ(StatusOf(folder / "LEV1.MAP").st_uid, 0u);
+  EXPECT_EQ(Names(folder), std::vector<std::string>{"LEV1.MAP"});
+}
+
+// A file replaced by another program after it was read is not written over.
+TEST(WholeFileTest, AFileThatChangedAfterItWasReadIsLeftAsItIs) {
+  ScratchFolder folder;
+  folder.Write("LEV1.MAP", "read");
+  const std::string path = (folder / "LEV1.MAP").string();
+  std::string bytes, error;
+  FileStamp stamp;
+  ASSERT_TRUE(ReadWholeFile(path, 100, bytes, error, &stamp));
+  EXPECT_TRUE(stamp.known);
+  ASSERT_TRUE(ReplaceWholeFile(path, "mine", error, &stamp)) << error;
+  ASSERT_TRUE(ReadWholeFile(path, 100, bytes, error, &stamp));
+  folder.Write("LEV1.MAP.saving", "theirs");
+  ASSERT_EQ(std::rename((folder / "LEV1.MAP.saving").c_str(), path.c_str()), 0);
+  EXPECT_FALSE(ReplaceWholeFile(path, "mine again", error, &stamp));
+  EXPECT_EQ(error, path + ": it changed after it was read (another program wrote it meanwhile)");
+  EXPECT_EQ(folder.Read("LEV1.MAP"), "theirs");
+  EXPECT_EQ(Names(folder), std::vector<std::string>{"LEV1.MAP"});
+}
+
+// Names up to the system's limit, and a link to a file not made yet.
+TEST(WholeFileTest, LongNamesAndLinksToNoFile) {
+  ScratchFolder folder;
+  const std::string name = std::string(250, 'L') + ".tmx";
+  std::string error;
+  for (const char* bytes : {"first", "second"}) {
+    ASSERT_TRUE(ReplaceWholeFile((folder / name).string(), bytes, error)) << error;
+    EXPECT_EQ(folder.Read(name), bytes);
+  }
+  std::filesystem::create_symlink("made.png", folder / "LEV1.png");
+  ASSERT_TRUE(ReplaceWholeFile((folder / "LEV1.png").string(), "picture", error)) << error;
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "LEV1.png"));
+  EXPECT_EQ(folder.Read("made.png"), "picture");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ namespace vell::test {
 
 std::string VellmakePath() { return VELLMAKE_PATH; }
 std::string VellviewPath() { return VELLVIEW_PATH; }
+std::string VelltiledPath() { return VELLTILED_PATH; }
 
 LoggedRun RunLogged(const std::vector<std::string>& arguments,
                     const std::filesystem::path& folder) {

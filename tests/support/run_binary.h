@@ -11,9 +11,10 @@
 
 namespace vell::test {
 
-// The built vellmake and vellview, as a user runs them.
+// The built vellmake, vellview and velltiled, as a user runs them.
 std::string VellmakePath();
 std::string VellviewPath();
+std::string VelltiledPath();
 
 struct LoggedRun {
   int exit_code = -1;

@@ -8,9 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 namespace vell::test {
 namespace {
@@ -47,17 +49,7 @@ class Tracer {
     __ptrace_syscall_info info = {};
     if (ptrace(PTRACE_GET_SYSCALL_INFO, pid_, sizeof info, &info) <= 0) return;
     if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
-      if (hit_ || !Matches(info.entry.nr, info.entry.args)) return;
-      hit_ = true;
-      if (fault_.error == 0) {
-        kill(pid_, SIGKILL);
-        return;
-      }
-      user_regs_struct regs;
-      ptrace(PTRACE_GETREGS, pid_, nullptr, &regs);
-      regs.orig_rax = static_cast<unsigned long long>(-1);  // no such call: it is skipped
-      ptrace(PTRACE_SETREGS, pid_, nullptr, &regs);
-      failing_ = true;
+      Entry(info.entry.nr, info.entry.args);
     } else if (info.op == PTRACE_SYSCALL_INFO_EXIT && failing_) {
       user_regs_struct regs;
       ptrace(PTRACE_GETREGS, pid_, nullptr, &regs);
@@ -68,6 +60,48 @@ class Tracer {
   }
 
  private:
+  void Entry(uint64_t nr, const uint64_t* args) {
+    if (short_written_) {
+      // The write after the one that stored part of its bytes: the disk is full.
+      if (!IsWrite(nr, args)) return;
+      short_written_ = false;
+      Fail();
+      return;
+    }
+    if ((hit_ && !fault_.every) || !Matches(nr, args)) return;
+    if (!hit_ && fault_.reached) fault_.reached();
+    hit_ = true;
+    if (fault_.delay.count() > 0) {
+      std::this_thread::sleep_for(fault_.delay);
+      return;
+    }
+    if (fault_.stored > 0) {
+      user_regs_struct regs;
+      ptrace(PTRACE_GETREGS, pid_, nullptr, &regs);
+      if (regs.rdx > fault_.stored) regs.rdx = fault_.stored;  // the count of write, pwrite64
+      ptrace(PTRACE_SETREGS, pid_, nullptr, &regs);
+      short_written_ = true;
+      return;
+    }
+    if (fault_.error == 0) {
+      kill(pid_, SIGKILL);
+      return;
+    }
+    Fail();
+  }
+
+  void Fail() {
+    user_regs_struct regs;
+    ptrace(PTRACE_GETREGS, pid_, nullptr, &regs);
+    regs.orig_rax = static_cast<unsigned long long>(-1);  // no such call: it is skipped
+    ptrace(PTRACE_SETREGS, pid_, nullptr, &regs);
+    failing_ = true;
+  }
+
+  static bool IsWrite(uint64_t nr, const uint64_t* args) {
+    return (nr == SYS_write || nr == SYS_pwrite64) && args[0] > 2;
+  }
+
   bool Matches(uint64_t nr, const uint64_t* args) {
     using Call = SyscallFault::Call;
     if (nr == SYS_openat || nr == SYS_open) {
@@ -84,11 +118,15 @@ class Tracer {
     if (!armed_) return false;
     switch (fault_.call) {
       case Call::kWrite:
-        return nr == SYS_write && args[0] > 2;
+        return IsWrite(nr, args);
       case Call::kLink:
         return nr == SYS_linkat || nr == SYS_link;
       case Call::kRename:
         return nr == SYS_rename || nr == SYS_renameat || nr == SYS_renameat2;
+      case Call::kExchange:
+        return nr == SYS_renameat2 && (args[4] & RENAME_EXCHANGE) != 0;
+      case Call::kUnlink:
+        return nr == SYS_unlink || nr == SYS_unlinkat;
       default:
         return false;
     }
@@ -99,6 +137,7 @@ class Tracer {
   bool armed_ = false;
   bool hit_ = false;
   bool failing_ = false;
+  bool short_written_ = false;
 };
 
 std::string Drain(int fd) {
@@ -125,7 +164,8 @@ bool SyscallFaultsWork() {
 }
 
 FaultRun RunWithFault(const std::vector<std::string>& arguments,
-                      const std::filesystem::path& folder, const SyscallFault& fault) {
+                      const std::filesystem::path& folder, const SyscallFault& fault,
+                      const std::string& program) {
   ChildOptions options;
   options.folder = folder;
   options.pipe_errors = true;
@@ -138,7 +178,7 @@ FaultRun RunWithFault(const std::vector<std::string>& arguments,
     ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
     raise(SIGSTOP);
   };
-  const Child child = StartChild(VellmakePath(), arguments, options);
+  const Child child = StartChild(program, arguments, options);
   const pid_t pid = child.pid;
   int status = 0;
   waitpid(pid, &status, 0);  // its SIGSTOP
@@ -170,7 +210,7 @@ FaultRun RunWithFault(const std::vector<std::string>& arguments,
 bool SyscallFaultsWork() { return false; }
 
 FaultRun RunWithFault(const std::vector<std::string>&, const std::filesystem::path&,
-                      const SyscallFault&) {
+                      const SyscallFault&, const std::string&) {
   return {};
 }
 
