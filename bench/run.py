@@ -122,24 +122,34 @@ def tiled_figures(build, work):
                                for _ in range(runs))
     unchanged = statistics.median(spawn_logged([velltiled, "import", "lev1"], folder)
                                   for _ in range(runs))
-    # One painted cell in each area: every import then writes the map source anew.
+    # One painted cell in each area: every import then writes the map source anew (and,
+    # where the map records what it was exported from, the map's record), so each run
+    # starts again from the map source and the maps as painted.
+    painted = {}
     for name in ("LEV1-SUB1", "LEV1-SUB2", "LEV1-SUB3", "LEV1-MAIN"):
         path = os.path.join(folder, name + ".tmx")
         with open(path) as f:
             text = f.read()
         start = text.index('<data encoding="csv">\n') + len('<data encoding="csv">\n')
-        with open(path, "w") as f:
-            f.write(text[:start] + "4" + text[text.index(",", start):])
+        painted[path] = text[:start] + "4" + text[text.index(",", start):]
     written = []
     for _ in range(runs):
         with open(source, "wb") as f:
             f.write(original)
+        for path, text in painted.items():
+            with open(path, "w") as f:
+                f.write(text)
         written.append(spawn_logged([velltiled, "import", "lev1"], folder))
+    with open(source, "wb") as f:
+        f.write(original)
+    for path, text in painted.items():
+        with open(path, "w") as f:
+            f.write(text)
     rss = peak_rss_kb([velltiled, "import", "lev1"], folder) / 1024
     # A zlib bomb: 64 MiB of tile ids packed into some 64 KB.
     bomb = base64.b64encode(zlib.compress(b"\x02\x00\x00\x00" * (16 << 20), 9)).decode()
     with open(os.path.join(folder, "LEV1-MAIN.tmx"), "w") as f:
-        f.write('<map width="100" height="100"><tileset firstgid="1" source="vellmarch.tsx"/>'
+        f.write('<map width="100" height="100"><tileset firstgid="1" name="embedded"/>'
                 '<layer width="100" height="100"><data encoding="base64" compression="zlib">'
                 + bomb + "</data></layer></map>")
     bomb_time = statistics.median(spawn_logged([velltiled, "import", "lev1"], folder, True)
