@@ -269,39 +269,42 @@ int ImportAreas(const std::string& level, const std::optional<std::string>& map_
     return kExitBadInput;
   }
 
+  // What import does is shown once it is done: a map source that cannot be written is
+  // the one thing said then.
+  std::vector<std::string> report;
   for (const MapImport& import : imports)
     notes.insert(notes.end(), import.notes.begin(), import.notes.end());
-  for (const std::string& note : notes) WriteLine(out, note);
+  report.insert(report.end(), notes.begin(), notes.end());
   std::vector<RowChange> all_changes;
   for (const MapImport& import : imports) {
-    WriteLine(out, ReportLine(import, source, options));
+    report.push_back(ReportLine(import, source, options));
     for (const RowChange& change : import.changes) {
       if (options.dry_run) {
         const std::string_view old_line = std::string_view(source.bytes)
                                               .substr(static_cast<size_t>(change.line.start),
                                                       static_cast<size_t>(change.line.length));
-        WriteLine(out, "  row " + std::to_string(change.row) + ", line " +
-                           std::to_string(change.line.number) + ":");
-        WriteLine(out, "  - " + Shown(old_line));
-        WriteLine(out, "  + " + Shown(change.new_line));
+        report.push_back("  row " + std::to_string(change.row) + ", line " +
+                         std::to_string(change.line.number) + ":");
+        report.push_back("  - " + Shown(old_line));
+        report.push_back("  + " + Shown(change.new_line));
       }
       all_changes.push_back(change);
     }
   }
 
   if (options.dry_run) {
-    WriteLine(
-        out, source.file + (all_changes.empty() ? " is unchanged" : " is not written (--dry-run)"));
-    return kExitDone;
-  }
-  if (all_changes.empty()) {
-    WriteLine(out, source.file + " is unchanged");
+    report.push_back(source.file +
+                     (all_changes.empty() ? " is unchanged" : " is not written (--dry-run)"));
+  } else if (all_changes.empty()) {
+    report.push_back(source.file + " is unchanged");
   } else {
     if (!ReplaceWholeFile(source.file, ApplyRowChanges(source.bytes, all_changes), error,
                           &source.stamp))
       return Fail(errors, error + "; it is left as it was");
-    WriteLine(out, "Wrote " + source.file);
+    report.push_back("Wrote " + source.file);
   }
+  for (const std::string& line : report) WriteLine(out, line);
+  if (options.dry_run) return kExitDone;
   UpdateRecords(imports, out);
   return kExitDone;
 }

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <thread>
 
 namespace vell::test {
@@ -98,8 +100,15 @@ class Tracer {
     failing_ = true;
   }
 
-  static bool IsWrite(uint64_t nr, const uint64_t* args) {
-    return (nr == SYS_write || nr == SYS_pwrite64) && args[0] > 2;
+  // A write to a file: not to the standard streams, nor to a pipe, such as the one through
+  // which UndefinedBehaviorSanitizer tells whether memory can be read.
+  bool IsWrite(uint64_t nr, const uint64_t* args) const {
+    if ((nr != SYS_write && nr != SYS_pwrite64) || args[0] <= 2) return false;
+    const std::string fd = "/proc/" + std::to_string(pid_) + "/fd/" + std::to_string(args[0]);
+    char target[64] = {};
+    const ssize_t length = readlink(fd.c_str(), target, sizeof target - 1);
+    return length < 0 ||
+           std::string_view(target, static_cast<size_t>(length)).rfind("pipe:", 0) != 0;
   }
 
   bool Matches(uint64_t nr, const uint64_t* args) {

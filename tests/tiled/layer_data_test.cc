@@ -191,7 +191,7 @@ TEST(LayerDataTest, InflateStopsAtItsLimit) {
 TEST(LayerDataTest, PackingBothWays) {
   for (const std::string& bytes :
        {std::string(), std::string("a"), std::string("ab"), std::string("abc"),
-        std::string("\0\xFF\x80 binary\n", 13), std::string(40000, 'G')}) {
+        std::string("\0\xFF\x80 binary\n", 11), std::string(40000, 'G')}) {
     EXPECT_EQ(EncodeBase64(bytes), Base64(bytes));
     std::string decoded, inflated, error;
     ASSERT_TRUE(DecodeBase64(EncodeBase64(bytes), bytes.size(), decoded, error)) << error;
