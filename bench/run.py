@@ -155,7 +155,7 @@ def tiled_figures(build, work):
     bomb_time = statistics.median(spawn_logged([velltiled, "import", "lev1"], folder, True)
                                   for _ in range(5))
     bomb_rss = peak_rss_kb([velltiled, "import", "lev1"], folder) / 1024
-    # The same four maps saved by Tiled as JSON, nothing changed.
+    # The same four maps saved by Tiled as JSON, nothing changed, found by their names.
     with open(source, "wb") as f:
         f.write(original)
     for name in ("LEV1-SUB1", "LEV1-SUB2", "LEV1-SUB3", "LEV1-MAIN"):
@@ -182,6 +182,9 @@ def tiled_figures(build, work):
                                    "visible": True,
                                    "data": [int(n) for n in csv.split(",")]}],
                        "tilesets": [{"firstgid": 1, "source": tileset}]}, f, indent=1)
+    world = os.path.join(folder, "LEV1.world")
+    if os.path.exists(world):
+        os.remove(world)  # it names the .tmx maps
     json_import = statistics.median(spawn_logged([velltiled, "import", "lev1"], folder)
                                     for _ in range(runs))
     json_rss = peak_rss_kb([velltiled, "import", "lev1"], folder) / 1024

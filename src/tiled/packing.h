@@ -18,7 +18,8 @@ std::string EncodeBase64(std::string_view bytes);
 // zlib or gzip data; false when it is damaged, cut short, or unpacks to more than `limit`
 // bytes (the unpacking stops there).
 bool Inflate(std::string_view packed, size_t limit, std::string& bytes, std::string& error);
-// `bytes` packed as zlib data, as tightly as zlib packs.
+// `bytes` packed as zlib data at zlib's default level: the rows of an area in a tenth of a
+// millisecond, where its tightest level takes ten times as long for a tenth less.
 std::string Deflate(std::string_view bytes);
 
 }  // namespace vell
