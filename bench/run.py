@@ -3,7 +3,7 @@
 
 usage: bench/run.py BUILD_DIR
 
-BUILD_DIR holds the built vellmake, and bench/screen_check, bench/lsp_latency and
+BUILD_DIR holds the built vellmake and vellview, and bench/screen_check, bench/lsp_latency and
 bench/vell_bench from a build with -DVELL_BENCH=ON. Whole-process wall times come from this script's own clock
 (medians over repeated runs), peak resident memory from /usr/bin/time.
 """
@@ -275,6 +275,26 @@ def main():
         print(f"The check, median of {runs} runs, output to /dev/null")
         print(f"  vellmake --check lev1 {ms(check_median)}   against the compile in log mode "
               f"{check_median / log_median:.2f} (target 1.0 at most)")
+        print()
+
+        # The level files as the compile writes them into an empty folder (those above hold
+        # the bytes the runs before left in records the map source does not define).
+        vellview = os.path.join(build, "vellview")
+        pictures = os.path.join(work, "pictures")
+        os.mkdir(pictures)
+        shutil.copy(os.path.join(ROOT, "examples", "LEV1.MAP"), pictures)
+        subprocess.run([vellmake, "lev1"], cwd=pictures, stdout=subprocess.DEVNULL, check=True)
+        subprocess.run([vellview, "--png", "images", "lev1"], cwd=pictures,
+                       stdout=subprocess.DEVNULL, check=True)
+        files = ["LEV1.CTY", "LEV1.SUB", "LEV1.MOD"]
+        cat_files, png = [], []
+        for _ in range(runs):
+            cat_files.append(spawn_logged(["/bin/cat"] + files, pictures))
+            png.append(spawn_logged([vellview, "--png", "images", "lev1"], pictures))
+        cat_files_median, png_median = statistics.median(cat_files), statistics.median(png)
+        print(f"Pictures, median of {runs} runs: the four areas and the overview at 4 pixels a cell")
+        print(f"  cat of the level files {ms(cat_files_median)}")
+        print(f"  vellview --png      {ms(png_median)}   ratio {png_median / cat_files_median:.2f} (target 10 at most)")
         print()
 
         for title, rate in (("fast reader", None), ("slow reader, 1 MB/s", 1_000_000)):

@@ -13,6 +13,8 @@ std::string Counted(int count, std::string_view one) {
   return std::to_string(count) + " " + std::string(one) + (count == 1 ? "" : "s");
 }
 
+}  // namespace
+
 int ShownErrors(const CheckResult& result, const ReportStyle& style) {
   return result.errors + (style.warnings_are_errors ? result.warnings : 0);
 }
@@ -20,8 +22,6 @@ int ShownErrors(const CheckResult& result, const ReportStyle& style) {
 int ShownWarnings(const CheckResult& result, const ReportStyle& style) {
   return style.warnings_are_errors ? 0 : result.warnings;
 }
-
-}  // namespace
 
 std::optional<ReportFormat> ReportFormatNamed(std::string_view name) {
   if (name == "text") return ReportFormat::kText;
@@ -69,8 +69,10 @@ std::string ProblemsAsText(const std::string& file, const CheckResult& result,
   return out;
 }
 
-std::string ProblemsAsJson(const std::string& file, const CheckResult& result,
-                           const ReportStyle& style) {
+namespace {
+
+nlohmann::ordered_json ProblemsDocument(const std::string& file, const CheckResult& result,
+                                        const ReportStyle& style) {
   nlohmann::ordered_json problems = nlohmann::ordered_json::array();
   for (const Problem& problem : result.problems) {
     nlohmann::ordered_json related = nlohmann::ordered_json::array();
@@ -88,10 +90,49 @@ std::string ProblemsAsJson(const std::string& file, const CheckResult& result,
                         {"message", problem.message},
                         {"related", related}});
   }
-  const nlohmann::ordered_json document = {{"file", DisplayText(file)},
-                                           {"problems", problems},
-                                           {"errors", ShownErrors(result, style)},
-                                           {"warnings", ShownWarnings(result, style)}};
+  return {{"file", DisplayText(file)},
+          {"problems", problems},
+          {"errors", ShownErrors(result, style)},
+          {"warnings", ShownWarnings(result, style)}};
+}
+
+}  // namespace
+
+std::string ProblemsAsJson(const std::string& file, const CheckResult& result,
+                           const ReportStyle& style) {
+  return ProblemsDocument(file, result, style).dump(2) + "\n";
+}
+
+std::string TotalLine(const std::vector<FileReport>& reports, const ReportStyle& style) {
+  int errors = 0;
+  int warnings = 0;
+  int unread = 0;
+  for (const FileReport& report : reports) {
+    errors += ShownErrors(report.result, style);
+    warnings += ShownWarnings(report.result, style);
+    unread += !report.reason.empty();
+  }
+  std::string line = Counted(static_cast<int>(reports.size()), "map source") + ": " +
+                     Counted(errors, "error") + ", " + Counted(warnings, "warning");
+  if (unread) line += "; " + std::to_string(unread) + " could not be read";
+  return line + "\n";
+}
+
+std::string ReportsAsJson(const std::vector<FileReport>& reports, const ReportStyle& style) {
+  nlohmann::ordered_json files = nlohmann::ordered_json::array();
+  int errors = 0;
+  int warnings = 0;
+  for (const FileReport& report : reports) {
+    if (!report.reason.empty()) {
+      files.push_back({{"file", DisplayText(report.file)}, {"error", report.reason}});
+      continue;
+    }
+    files.push_back(ProblemsDocument(report.file, report.result, style));
+    errors += ShownErrors(report.result, style);
+    warnings += ShownWarnings(report.result, style);
+  }
+  const nlohmann::ordered_json document = {
+      {"files", files}, {"errors", errors}, {"warnings", warnings}};
   return document.dump(2) + "\n";
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "check/map_check.h"
 
@@ -42,6 +43,28 @@ std::string ProblemsAsText(const std::string& file, const CheckResult& result,
 // (exclusive), severity, check name, message and related places, and the counts.
 std::string ProblemsAsJson(const std::string& file, const CheckResult& result,
                            const ReportStyle& style);
+
+// The counts a report shows: with --werror, warnings count as errors.
+int ShownErrors(const CheckResult& result, const ReportStyle& style);
+int ShownWarnings(const CheckResult& result, const ReportStyle& style);
+
+// What the check of several map sources found in one of them: its problems, or why it
+// could not be read.
+struct FileReport {
+  std::string file;    // as the report names it
+  std::string reason;  // why it could not be read; empty when it was
+  CheckResult result;
+};
+
+// The last line of the text report of several map sources, after theirs:
+//   3 map sources: 1 error, 15 warnings
+//   3 map sources: 1 error, 15 warnings; 1 could not be read
+std::string TotalLine(const std::vector<FileReport>& reports, const ReportStyle& style);
+
+// The JSON report of several map sources: one document, {"files": [...], "errors": E,
+// "warnings": W}, each file as ProblemsAsJson gives it, or as {"file": F, "error": REASON}
+// when it could not be read.
+std::string ReportsAsJson(const std::vector<FileReport>& reports, const ReportStyle& style);
 
 // Every check with its severity and meaning, for `vellmake --check --list`.
 std::string CheckList();

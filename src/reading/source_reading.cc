@@ -29,7 +29,7 @@ constexpr CheckSite kEndOfFileTestSite{1, 2};
 int OpenBlock(const Reading& reading, BlockKind kind, const SourceLine& where,
               std::string_view line, int low, int high, std::string_view message) {
   const TextSpan word = WordSpan(line, WordCount(line));
-  const int32_t number = ParseInt(TrimChar(UpperCase(line.substr(word.begin, word.size())), ' '));
+  const int32_t number = BlockNumber(line);
   if (number < low || number > high) {
     reading.observer.InvalidBlockNumber(kind, number, where, line, word);
     StopWith(reading.console, message, where.number);
@@ -117,6 +117,11 @@ bool DispatchCommand(const Reading& reading, ReadingState& state, const std::str
 }
 
 }  // namespace
+
+int32_t BlockNumber(std::string_view line) {
+  const TextSpan word = WordSpan(line, WordCount(line));
+  return ParseInt(TrimChar(UpperCase(line.substr(word.begin, word.size())), ' '));
+}
 
 bool IsTopLevelCommand(std::string_view command) {
   return IsCommandAt(command, CommandPlace::kTopLevel);

@@ -1,7 +1,9 @@
 #ifndef VELL_READING_SOURCE_READING_H_
 #define VELL_READING_SOURCE_READING_H_
 
+#include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "area/area_grid.h"
 #include "area/area_sink.h"
@@ -55,6 +57,9 @@ ReadingEnd ReadQuietly(MapSource& source, ReadingObserver& observer);
 
 // The words that are commands at the top level of a map source.
 bool IsTopLevelCommand(std::string_view command);
+
+// The number of a "DEFCITY" or "DEFSUBMAP" line: its last word, 0 when that is no number.
+int32_t BlockNumber(std::string_view line);
 
 }  // namespace vell
 

@@ -16,7 +16,7 @@ enum class LogLines : uint8_t {
   // Held until a block is done (the compile's, before it stores a record) or the console is
   // flushed (before the compile waits for more of the map source), or until they fill
   // 64 KiB: one write for the lines of a block.
-  kHeldUntilFlush,
+  kHeldForEachBlock,
 };
 
 // Shows the console as a UTF-8 log, for output that is not a terminal: each screen line

@@ -50,4 +50,15 @@ IoCode OpenMapSource(MapSource& source, const BaseName& base_name, std::string* 
   return code;
 }
 
+bool IsMapSourcePath(std::string_view argument) {
+  const size_t slash = argument.rfind('/');
+  const std::string_view file =
+      slash == std::string_view::npos ? argument : argument.substr(slash + 1);
+  return file.size() > 4 && UpperCase(file.substr(file.size() - 4)) == ".MAP";
+}
+
+std::string LevelOfMapSourcePath(std::string_view path) {
+  return std::string(IsMapSourcePath(path) ? path.substr(0, path.size() - 4) : path);
+}
+
 }  // namespace vell

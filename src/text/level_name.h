@@ -28,6 +28,16 @@ IoCode OpenMapSource(MapSource& source, const BaseName& base_name, std::string* 
 // neither is. `shown`, when given, is its name as the user would type it.
 std::filesystem::path FindMapSource(const BaseName& base_name, std::string* shown = nullptr);
 
+// Whether a command-line argument names a map source by its file: it ends in ".MAP", in
+// any case, after a file name. The modes added beside the compile (the check, --watch,
+// vellview) take such a path as that file; the compile keeps its own rule.
+bool IsMapSourcePath(std::string_view argument);
+
+// The level that the map source at `path` is the map source of: the path without its
+// ".MAP", as the compile takes it ("levels/lev1.map" is the level levels/lev1, which the
+// compile names levels/LEV1).
+std::string LevelOfMapSourcePath(std::string_view path);
+
 }  // namespace vell
 
 #endif  // VELL_TEXT_LEVEL_NAME_H_

@@ -17,7 +17,7 @@ using TilePixels = std::array<uint8_t, 32 * 32 * 3>;
 TilePixels DrawTile(char glyph);
 
 // The picture of `tileset`: its tiles in id order, its columns to a row, as a PNG file
-// (RGB, 8 bits a channel). Empty when libpng fails. velltiled draws its pictures when it is
+// (indexed colours). Empty when libpng fails. velltiled draws its pictures when it is
 // built (tileset_pictures.h); drawing them takes far longer than copying them.
 std::string TilesetPng(const VellmarchTileset& tileset);
 

@@ -93,28 +93,35 @@ void ReplaceByRename(const ScratchFolder& folder, const std::string& bytes) {
   ASSERT_EQ(std::rename((folder / "LEV1.MAP.new").c_str(), (folder / "LEV1.MAP").c_str()), 0);
 }
 
-// A run holds the lock, slowed at the rename that stores its sub-area, when the map source is
-// replaced and a second run starts: the second waits for the first, and its sub-area, from the
-// new map source, is the one that stays.
+// A run holds the lock, held back at the rename that stores its sub-area, when the map source
+// is replaced and a second run starts: the second waits for the first, and its sub-area, from
+// the new map source, is the one that stays.
 TEST(LevelLockTest, TheLockHoldsWhenTheMapSourceIsReplaced) {
   if (!test::SyscallFaultsWork()) GTEST_SKIP() << "system calls cannot be traced here";
   ScratchFolder folder;
   folder.Write("LEV1.MAP", "DEFSUBMAP 1\r\n" + test::GridWith(1, 1, 'W') + "HALT\r\n");
   folder.Write("LEV1.SUB", std::string(20000, '\x22'));
   std::promise<void> renaming;
-  SyscallFault slow{"LEV1.SUB", Call::kRename};
-  slow.delay = 1500ms;
-  slow.reached = [&renaming] { renaming.set_value(); };
+  std::promise<void> go_on;
+  std::shared_future<void> gone_on = go_on.get_future().share();
+  SyscallFault held{"LEV1.SUB", Call::kRename};
+  held.delay = 1ms;
+  held.reached = [&renaming, gone_on] {
+    renaming.set_value();
+    gone_on.wait_for(10s);
+  };
   std::future<test::FaultRun> first = std::async(
-      std::launch::async, [&] { return test::RunWithFault({"lev1"}, folder.path(), slow); });
+      std::launch::async, [&] { return test::RunWithFault({"lev1"}, folder.path(), held); });
   ASSERT_EQ(renaming.get_future().wait_for(10s), std::future_status::ready);
 
   ReplaceByRename(folder, "DEFSUBMAP 1\r\n" + test::GridWith(1, 1, 'D') + "HALT\r\n");
-  const test::LoggedRun second = test::RunLogged({"lev1"}, folder.path());
+  LiveRun second({"lev1"}, folder.path(), {});
+  const bool waited = second.ReadUntil(kWaiting, 3s);
+  go_on.set_value();
+  EXPECT_TRUE(waited) << second.output();
+  EXPECT_EQ(second.Wait(), 0) << second.output();
   const test::FaultRun first_run = first.get();
   EXPECT_EQ(first_run.exit_code, 0) << first_run.output;
-  EXPECT_EQ(second.exit_code, 0) << second.output;
-  EXPECT_NE(second.output.find(kWaiting), std::string::npos) << second.output;
   EXPECT_EQ(test::CellBytes(folder.Read("LEV1.SUB"), 1, 1), test::Cell(4, 0));  // the door
 }
 

@@ -64,7 +64,7 @@ TEST_F(MapSourceRewriteTest, WhatAnEditorSavedMeanwhileIsKept) {
   if (!test::SyscallFaultsWork()) GTEST_SKIP() << "system calls cannot be traced here";
   const std::string edited = kSource + "; saved by the editor\r\n";
   SyscallFault slow{"LEV1.MAP", Call::kWrite};
-  slow.delay = 200ms;
+  slow.delay = 1ms;
   slow.reached = [&] {
     folder_.Write("LEV1.MAP.saving", edited);
     std::rename((folder_ / "LEV1.MAP.saving").c_str(), (folder_ / "LEV1.MAP").c_str());

@@ -107,7 +107,7 @@ TEST(LogRendererHeldTest, HoldsTheLinesUntilABlockIsDoneAndWritesTheSameBytes) {
   ScratchFolder folder;
   std::string logs[2];
   std::string before_flush;  // the log sent line by line, where the held one is flushed
-  for (LogLines lines : {LogLines::kSentAtOnce, LogLines::kHeldUntilFlush}) {
+  for (LogLines lines : {LogLines::kSentAtOnce, LogLines::kHeldForEachBlock}) {
     const std::string name = lines == LogLines::kSentAtOnce ? "at-once.out" : "held.out";
     const int fd = ::open((folder / name).c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
     ASSERT_GE(fd, 0);
@@ -119,7 +119,7 @@ TEST(LogRendererHeldTest, HoldsTheLinesUntilABlockIsDoneAndWritesTheSameBytes) {
     console.GotoColumn(1);
     console.ClearToEndOfLine();
     console.WriteLine("\xFE City 4 located at 12,57.");
-    if (lines == LogLines::kHeldUntilFlush) {
+    if (lines == LogLines::kHeldForEachBlock) {
       EXPECT_EQ(folder.Read(name), "");
       console.BlockDone();
       EXPECT_EQ(folder.Read(name), before_flush);
@@ -140,7 +140,7 @@ TEST(LogRendererHeldTest, HoldsTheLinesUntilABlockIsDoneAndWritesTheSameBytes) {
 TEST(LogRendererHeldTest, SendsWhatItHoldsAtSixtyFourKibibytes) {
   ScratchFolder folder;
   const int fd = ::open((folder / "log.out").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
-  LogRenderer renderer(fd, /*colors=*/false, LogLines::kHeldUntilFlush);
+  LogRenderer renderer(fd, /*colors=*/false, LogLines::kHeldForEachBlock);
   Console console(80, 25, renderer);
   const std::string line(63, 'x');  // 64 bytes with its line end
   for (int i = 0; i < 1023; ++i) console.WriteLine(line);

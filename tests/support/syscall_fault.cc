@@ -12,8 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
-#include <string>
-#include <string_view>
 #include <thread>
 
 namespace vell::test {
@@ -64,8 +62,8 @@ class Tracer {
  private:
   void Entry(uint64_t nr, const uint64_t* args) {
     if (short_written_) {
-      // The write after the one that stored part of its bytes: the disk is full.
-      if (!IsWrite(nr, args)) return;
+      // The next write to the file that stored part of its bytes: the disk is full.
+      if (!IsWrite(nr, args) || args[0] != short_fd_) return;
       short_written_ = false;
       Fail();
       return;
@@ -83,6 +81,7 @@ class Tracer {
       if (regs.rdx > fault_.stored) regs.rdx = fault_.stored;  // the count of write, pwrite64
       ptrace(PTRACE_SETREGS, pid_, nullptr, &regs);
       short_written_ = true;
+      short_fd_ = args[0];
       return;
     }
     if (fault_.error == 0) {
@@ -100,15 +99,13 @@ class Tracer {
     failing_ = true;
   }
 
-  // A write to a file: not to the standard streams, nor to a pipe, such as the one through
-  // which UndefinedBehaviorSanitizer tells whether memory can be read.
+  // A write to a file: not to standard output or error, nor to a pipe or a socket (the
+  // sanitizers' own probes of memory write to a pipe).
   bool IsWrite(uint64_t nr, const uint64_t* args) const {
     if ((nr != SYS_write && nr != SYS_pwrite64) || args[0] <= 2) return false;
     const std::string fd = "/proc/" + std::to_string(pid_) + "/fd/" + std::to_string(args[0]);
-    char target[64] = {};
-    const ssize_t length = readlink(fd.c_str(), target, sizeof target - 1);
-    return length < 0 ||
-           std::string_view(target, static_cast<size_t>(length)).rfind("pipe:", 0) != 0;
+    char target[2] = {};
+    return ::readlink(fd.c_str(), target, sizeof target) > 0 && target[0] == '/';
   }
 
   bool Matches(uint64_t nr, const uint64_t* args) {
@@ -147,6 +144,7 @@ class Tracer {
   bool hit_ = false;
   bool failing_ = false;
   bool short_written_ = false;
+  uint64_t short_fd_ = 0;
 };
 
 std::string Drain(int fd) {

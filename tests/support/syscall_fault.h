@@ -18,8 +18,8 @@ struct SyscallFault {
   enum class Call {
     kOpen,      // the open of the file itself (the call that arms the fault)
     kOpenTemp,  // the next open that makes a file: an unnamed one, or one only if absent
-    kWrite,     // the next write (or positioned write) to a file other than standard output
-                // and error
+    kWrite,     // the next write (or positioned write) to a file, not to standard output or
+                // error, a pipe or a socket
     kLink,      // the next hard link
     kRename,    // the next rename, of any kind
     kExchange,  // the next rename that exchanges two names (renameat2 RENAME_EXCHANGE)
@@ -33,7 +33,7 @@ struct SyscallFault {
   // Every such call fails, not only the next (a file system that has no such call).
   bool every = false;
   // kWrite: the write stores only this many bytes (a disk that runs full in the middle of
-  // it); the write after it fails with `error`.
+  // it); the next write to the same file fails with `error`.
   size_t stored = 0;
   // The call is made, only that long after it was reached (a slow disk): `error` is not used.
   std::chrono::milliseconds delay{0};
