@@ -171,7 +171,7 @@ _velltiled() {
   if [[ $_vell_cur == -* ]]; then
     case ${COMP_WORDS[1]} in
       export) _vell_words "$_vell_cur" "-a --area -f --force -h --help --" ;;
-      import) _vell_words "$_vell_cur" "-a --area -n --dry-run -h --help --" ;;
+      import) _vell_words "$_vell_cur" "-a --area -n --dry-run --theirs --ours -h --help --" ;;
     esac
     return 0
   fi
@@ -179,7 +179,7 @@ _velltiled() {
   if [[ ${COMP_WORDS[1]} == import ]]; then
     local map
     while IFS= read -r map; do
-      case ${map,,} in *.tmx | *.tmj) COMPREPLY+=("$map") ;; esac
+      case ${map,,} in *.tmx | *.tmj | *.world) COMPREPLY+=("$map") ;; esac
     done < <(compgen -f -- "$_vell_cur")
   fi
   return 0

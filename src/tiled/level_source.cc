@@ -1,11 +1,12 @@
 #include "tiled/level_source.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 #include "reading/outline_keeper.h"
-#include "runtime/map_source.h"
-#include "runtime/whole_file.h"
+#include "runtime/file_bytes.h"
+#include "runtime/io_code.h"
 #include "text/level_name.h"
 #include "tiled/map_names.h"
 
@@ -14,17 +15,27 @@ namespace vell {
 bool ReadLevelSource(const std::string& level, LevelSource& source, std::string& error) {
   source.base_name = BaseNameFromArgument(level, ".");
   // The map source is found as the compile finds it, then read whole.
-  MapSource map_source;
-  std::string shown;
-  const IoCode code = OpenMapSource(map_source, source.base_name, &shown);
-  if (code != kIoOk) {
-    error = source.base_name.Text(".MAP") + ": " + IoCodeReason(code);
-    return false;
+  const std::filesystem::path path = FindMapSource(source.base_name, &source.file);
+  FileBytes file = ReadFileBytes(path.string(), kMaxMapSourceBytes);
+  if (!file.exists) {
+    error = source.base_name.Text(".MAP") + ": " + IoCodeReason(kIoFileNotFound);
+  } else if (file.error == EISDIR) {
+    error = source.file + ": is a folder, not a file";
+  } else if (!file.regular) {
+    error = source.file + ": is not a plain file; velltiled reads and rewrites a map source " +
+            "that is a file";
+  } else if (!file.readable()) {
+    error = source.file + ": " + file.Reason();
+  } else if (file.size > kMaxMapSourceBytes) {
+    error = source.file + ": " + std::to_string(file.size) + " bytes, longer than the " +
+            std::to_string(kMaxMapSourceBytes >> 20) + " MiB of a map source velltiled reads";
+  } else {
+    source.bytes = std::move(file.bytes);
+    source.stamp = file.stamp;
+    source.blocks = ReadOutline(source.bytes).grids;
+    return true;
   }
-  source.file = shown;
-  if (!ReadWholeFile(source.file, SIZE_MAX, source.bytes, error, &source.stamp)) return false;
-  source.blocks = ReadOutline(source.bytes).grids;
-  return true;
+  return false;
 }
 
 std::vector<AreaBlock> AreaBlocks(const LevelSource& source, std::optional<int> area) {
@@ -46,6 +57,15 @@ std::vector<AreaBlock> AreaBlocks(const LevelSource& source, std::optional<int> 
     return a.block->header.start < b.block->header.start;
   });
   return areas;
+}
+
+GridRows RowsOfBlock(const LevelSource& source, const GridBlock& block) {
+  GridRows rows;
+  for (const SourceLine& line : block.rows) {
+    rows.push_back(
+        source.bytes.substr(static_cast<size_t>(line.start), static_cast<size_t>(line.length)));
+  }
+  return rows;
 }
 
 std::string BesideMapSource(const LevelSource& source, const std::string& name) {

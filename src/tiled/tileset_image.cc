@@ -41,22 +41,23 @@ TileShades ShadesOf(char glyph) {
 // The place of the tileset's last row that no tile takes.
 constexpr Rgb kNoTile = {0, 0, 0};
 
-// The tiles in id order, kTilesetColumns to a row.
+// The tiles of a tileset in id order, its columns to a row.
 class TilesetPicture : public RowPicture {
  public:
-  int width() const override { return kTilesetColumns * kTilePixels; }
-  int height() const override { return kTilesetRows * kTilePixels; }
+  explicit TilesetPicture(const VellmarchTileset& tileset) : tileset_(tileset) {}
+  int width() const override { return tileset_.columns * kTilePixels; }
+  int height() const override { return tileset_.rows() * kTilePixels; }
   void DrawRow(int y, uint8_t* rgb) const override {
     const int tile_row = y / kTilePixels;
-    for (int column = 0; column < kTilesetColumns; ++column) {
-      const int id = tile_row * kTilesetColumns + column;
+    for (int column = 0; column < tileset_.columns; ++column) {
+      const int id = tile_row * tileset_.columns + column;
       uint8_t* at = rgb + static_cast<size_t>(column * kTilePixels * 3);
-      if (id >= kTileCount) {
+      if (id >= tileset_.tile_count()) {
         FillRow(at, 0, kTilePixels, kNoTile);
         continue;
       }
       if (id != drawn_id_) {
-        tile_ = DrawTile(kTileGlyphs[static_cast<size_t>(id)]);
+        tile_ = DrawTile(tileset_.glyphs[static_cast<size_t>(id)]);
         drawn_id_ = id;
       }
       std::copy_n(&tile_[static_cast<size_t>(y % kTilePixels * kTilePixels * 3)], kTilePixels * 3,
@@ -65,7 +66,7 @@ class TilesetPicture : public RowPicture {
   }
   std::vector<Rgb> Colors() const override {
     std::vector<Rgb> colors = {kNoTile};
-    for (char glyph : kTileGlyphs) {
+    for (char glyph : tileset_.glyphs) {
       const TileShades shades = ShadesOf(glyph);
       colors.insert(colors.end(), {shades.fill, shades.edge, shades.ink});
     }
@@ -73,6 +74,7 @@ class TilesetPicture : public RowPicture {
   }
 
  private:
+  const VellmarchTileset& tileset_;
   // The tile drawn last; a row of the picture crosses each tile of its row once.
   mutable int drawn_id_ = -1;
   mutable TilePixels tile_{};
@@ -102,6 +104,8 @@ TilePixels DrawTile(char glyph) {
   return pixels;
 }
 
-std::string TilesetPng() { return EncodePng(TilesetPicture()); }
+std::string TilesetPng(const VellmarchTileset& tileset) {
+  return EncodePng(TilesetPicture(tileset));
+}
 
 }  // namespace vell

@@ -20,18 +20,33 @@ constexpr const char* kUsage =
     "       velltiled import [OPTION]... MAP.tmx|MAP.tmj\n"
     "Paints the areas of a level in Tiled. export writes each grid block of LEVEL.MAP\n"
     "(named as vellmake names it) as a Tiled map beside it, LEVEL-MAIN.tmx and\n"
-    "LEVEL-SUB1.tmx to LEVEL-SUB3.tmx, with their tileset vellmarch.tsx and vellmarch.png.\n"
-    "import writes the maps (.tmx or .tmj) back into the grid blocks of LEVEL.MAP and\n"
-    "keeps every other line as it is; given one map, it imports only that one.\n"
+    "LEVEL-SUB1.tmx to LEVEL-SUB3.tmx, with the tilesets vellmarch-main.tsx and\n"
+    "vellmarch-sub.tsx and the world LEVEL.world that shows the maps together.\n"
+    "import writes the maps (.tmx or .tmj) that the world names back into the grid\n"
+    "blocks of LEVEL.MAP, cell by cell: a cell painted in Tiled is written, a cell changed\n"
+    "in LEVEL.MAP since the export is kept, and a cell changed on both sides stops the\n"
+    "import; every other line stays as it is. Given one map, it imports only that one.\n"
     "\n"
     "  -a, --area AREA  only AREA: main, 1, 2 or 3\n"
     "  -f, --force      export: replace maps that exist\n"
     "  -n, --dry-run    import: show the rows that would change, write nothing\n"
+    "      --theirs     import: a cell changed on both sides takes the map's tile\n"
+    "      --ours       import: a cell changed on both sides keeps LEVEL.MAP's glyph\n"
     "  -h, --help       this help\n"
     "  -V, --version    the version\n"
     "\n"
     "Exit status: 0 when done, 1 for a map source or Tiled map that cannot be used (the\n"
     "message says why, and the map source is not written), 2 for a wrong command line.\n";
+
+// Writes `text` to standard output and makes sure it got there: a help that cannot be
+// written is no help (velltiled --help > /dev/full).
+int Print(const char* text) {
+  if (std::fputs(text, stdout) < 0 || std::fflush(stdout) != 0) {
+    std::fputs("velltiled: cannot write to standard output\n", stderr);
+    return vell::kExitBadInput;
+  }
+  return vell::kExitDone;
+}
 
 int UsageError(const std::string& message) { return vell::UsageError("velltiled", message); }
 
@@ -42,7 +57,8 @@ int main(int argc, char** argv) {
   static const option kOptions[] = {
       {"area", required_argument, nullptr, 'a'}, {"force", no_argument, nullptr, 'f'},
       {"dry-run", no_argument, nullptr, 'n'},    {"help", no_argument, nullptr, 'h'},
-      {"version", no_argument, nullptr, 'V'},    {nullptr, 0, nullptr, 0},
+      {"version", no_argument, nullptr, 'V'},    {"theirs", no_argument, nullptr, 'T'},
+      {"ours", no_argument, nullptr, 'O'},       {nullptr, 0, nullptr, 0},
   };
   opterr = 0;
   for (int option; (option = getopt_long(argc, argv, "a:fnhV", kOptions, nullptr)) != -1;) {
@@ -57,12 +73,18 @@ int main(int argc, char** argv) {
       case 'n':
         options.dry_run = true;
         break;
+      case 'T':
+      case 'O': {
+        const auto side = option == 'T' ? vell::ConflictSide::kTheirs : vell::ConflictSide::kOurs;
+        if (options.conflicts_take && *options.conflicts_take != side)
+          return UsageError("--theirs or --ours, not both");
+        options.conflicts_take = side;
+        break;
+      }
       case 'h':
-        std::fputs(kUsage, stdout);
-        return vell::kExitDone;
+        return Print(kUsage);
       case 'V':
-        std::puts("velltiled 1.00");
-        return vell::kExitDone;
+        return Print("velltiled 1.00\n");
       default:
         if (optopt == 'a') return UsageError(vell::AreaWanted(std::nullopt));
         return UsageError(optopt ? std::string("unknown option -") + static_cast<char>(optopt)
@@ -81,12 +103,19 @@ int main(int argc, char** argv) {
   int status;
   if (command == "export") {
     if (options.dry_run) return UsageError("--dry-run is for import");
+    if (options.conflicts_take)
+      return UsageError(*options.conflicts_take == vell::ConflictSide::kTheirs
+                            ? "--theirs is for import"
+                            : "--ours is for import");
     status = vell::ExportAreas(level, options, std::cout, std::cerr);
   } else {
     if (options.force) return UsageError("--force is for export");
     std::optional<std::string> map_file;
     std::string level_name = level;
-    if (const std::optional<vell::MapFileName> map = vell::ParseMapFileName(level)) {
+    // LEVEL.world names the level whose world it is.
+    if (level.size() > 6 && vell::UpperCase(level.substr(level.size() - 6)) == ".WORLD") {
+      level_name = level.substr(0, level.size() - 6);
+    } else if (const std::optional<vell::MapFileName> map = vell::ParseMapFileName(level)) {
       if (options.area && *options.area != map->area) {
         return UsageError("--area " + (*options.area ? std::to_string(*options.area) : "main") +
                           " and the map " + level + " name different areas");

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "runtime/level_lock.h"
@@ -106,10 +107,74 @@ void PaintedInTiled(const ScratchFolder& folder) {
   for (int i = 1; i < 26; ++i) row = map.find('\n', row) + 1;
   size_t cell = row;
   for (int i = 1; i < 10; ++i) cell = map.find(',', cell) + 1;
-  // Tile ids from 1 in the tileset's order: W is 1, B 18.
+  // Tile ids from 1 in the order of the main area's tileset: W is 1, B 17.
   const size_t end = map.find(',', map.find(',', cell) + 1);
-  map.replace(cell, end - cell, "1,18");
+  map.replace(cell, end - cell, "1,17");
   folder.Write("LEV1-MAIN.tmx", map);
+}
+
+// Cells of an exported map given tiles of its tileset (ids from 1), as Tiled saves a map
+// painted: row and column from 1.
+void PaintCells(const ScratchFolder& folder, const std::string& name,
+                const std::vector<std::tuple<int, int, uint32_t>>& cells) {
+  std::string map = folder.Read(name);
+  const size_t start = map.find("<data encoding=\"csv\">\n") + 22;
+  std::vector<std::string> rows;
+  size_t at = start;
+  while (rows.size() < 100) {
+    const size_t end = map.find('\n', at);
+    rows.push_back(map.substr(at, end - at));
+    at = end + 1;
+  }
+  for (const auto& [row, column, gid] : cells) {
+    std::string& line = rows[static_cast<size_t>(row - 1)];
+    size_t cell = 0;
+    for (int i = 1; i < column; ++i) cell = line.find(',', cell) + 1;
+    line.replace(
+        cell,
+        line.find(',', cell) == std::string::npos ? std::string::npos : line.find(',', cell) - cell,
+        std::to_string(gid));
+  }
+  std::string data;
+  for (const std::string& row : rows) data += row + "\n";
+  map.replace(start, at - start, data);
+  folder.Write(name, map);
+}
+
+// The main area's row 5, columns `column` on, as a text editor changes it.
+void EditRow5(const ScratchFolder& folder, int column, const std::string& glyphs) {
+  std::string source = folder.Read("LEV1.MAP");
+  size_t row = source.find("DEFMAP\r\n");
+  for (int i = 0; i < 5; ++i) row = source.find('\n', row) + 1;
+  source.replace(row + static_cast<size_t>(column - 1), glyphs.size(), glyphs);
+  folder.Write("LEV1.MAP", source);
+}
+
+// The example level exported; then row 26 of the main area painted (water and entrance B
+// at columns 10 and 11) and row 5 edited in the map source (mountains at columns 20 to 22).
+void EditedOnBothSides(const ScratchFolder& folder) {
+  PaintedInTiled(folder);
+  EditRow5(folder, 20, "MMM");
+}
+
+// The example level exported; then the main area's row 5, column 21 made a mountain in the
+// map source and a desert (tile 4) in the map.
+void OneCellChangedOnBothSides(const ScratchFolder& folder) {
+  folder.Write("LEV1.MAP", test::ExampleSource());
+  RunShown("velltiled export lev1", folder.path());
+  EditRow5(folder, 21, "M");
+  PaintCells(folder, "LEV1-MAIN.tmx", {{5, 21, 4}});
+}
+
+// The example level exported; then sub-area 1 with an empty cell (row 3, column 4) and a
+// flipped tile (row 10, column 1), the main area with forty empty cells down column 8.
+void ProblemsInTwoMaps(const ScratchFolder& folder) {
+  folder.Write("LEV1.MAP", test::ExampleSource());
+  RunShown("velltiled export lev1", folder.path());
+  PaintCells(folder, "LEV1-SUB1.tmx", {{3, 4, 0}, {10, 1, 0x80000002u}});
+  std::vector<std::tuple<int, int, uint32_t>> empty;
+  for (int row = 1; row <= 40; ++row) empty.emplace_back(row, 8, 0);
+  PaintCells(folder, "LEV1-MAIN.tmx", empty);
 }
 
 // An import that finds another run holding the level's lock: a map source of one sub-area
@@ -151,6 +216,9 @@ const std::map<std::string, std::function<void(const ScratchFolder&)>> kSetUps =
      [](const ScratchFolder& folder) { folder.Write("LEV1.MAP", test::ExampleSource()); }},
     {"velltiled import --dry-run lev1", PaintedInTiled},
     {"velltiled import lev1", ImportWhileLocked},
+    {"velltiled import LEV1-MAIN.tmx", EditedOnBothSides},
+    {"velltiled import --area main lev1", OneCellChangedOnBothSides},
+    {"velltiled import LEV1.world", ProblemsInTwoMaps},
 };
 
 // Runs that a test of their own sets up and compares with the README.
