@@ -275,6 +275,17 @@ def main():
         print(f"The check, median of {runs} runs, output to /dev/null")
         print(f"  vellmake --check lev1 {ms(check_median)}   against the compile in log mode "
               f"{check_median / log_median:.2f} (target 1.0 at most)")
+        # Its memory does not grow with the source: 10 000 city blocks (each a warning, city
+        # n defined again, past the first ten) against the example level.
+        blocks = os.path.join(work, "check10000")
+        os.mkdir(blocks)
+        write(blocks, "LEV1.MAP", "".join(
+            f"DEFCITY {i % 10}\r\nNAME\r\nCity {i}\r\nARMOR\r\nShop\r\nITEM 1 Helm 5 1\r\n"
+            "ENDITEM\r\nBANK\r\nENDDEF\r\n" for i in range(10000)) + "DEFMAP\r\n" + grid())
+        example_rss = peak_rss_kb([vellmake, "--check", "lev1"], level) / 1024
+        blocks_rss = peak_rss_kb([vellmake, "--check", "lev1"], blocks) / 1024
+        print(f"  peak resident       {example_rss:6.2f} MB; on 10 000 city blocks {blocks_rss:6.2f} MB, "
+              f"{blocks_rss / example_rss:.2f} times (target 2 at most)")
         print()
 
         # The level files as the compile writes them into an empty folder (those above hold

@@ -80,8 +80,8 @@ _vellmake() {
       ;;
   esac
   if [[ $_vell_cur == -* ]]; then
-    _vell_words "$_vell_cur" "-c --check --format= --werror --list --all -j --jobs= -w --watch
-      --merge -o --path --lsp --color= -h --help -V --version --"
+    _vell_words "$_vell_cur" "-c --check --format= --werror --list --fix --dry-run --all -j --jobs=
+      -w --watch --merge -o --path --lsp --color= -h --help -V --version --"
     return 0
   fi
   # --all takes a folder, --merge map sources by name; the other modes levels.

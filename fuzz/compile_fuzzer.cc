@@ -1,7 +1,10 @@
 // The whole compile, in-process: the input is the map source. Whatever it holds, the run
 // must end with exit code 0 or 1, leave the cursor on the screen, and leave every output
 // file with a length its records allow; and the check of the same bytes must agree with
-// it: an error where the compile stops, no error but a swallowed command where it ends.
+// it: an error where the compile stops, no error but a swallowed command where it ends,
+// up to where the check reads on as the designer meant. And the check reads on so: with
+// the input as the rest of a level whose clean start holds one early mistake, the check
+// reports that mistake once and every other problem as without it, at its moved line.
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -11,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -18,6 +22,7 @@
 #include "driver/command_driver.h"
 #include "runtime/virtual_screen.h"
 #include "support/check_agreement.h"
+#include "support/recovery_property.h"
 
 namespace {
 
@@ -63,6 +68,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string disagreement = vell::test::CheckDisagreement(source, Folder());
   if (!disagreement.empty()) {
     std::fprintf(stderr, "the check disagrees with the compile: %s\n", disagreement.c_str());
+    abort();
+  }
+  // One kind of early mistake an input, chosen by its bytes, so that every kind meets
+  // every rest.
+  const auto& mistakes = vell::test::EarlyMistakes();
+  const vell::test::EarlyMistake& mistake =
+      mistakes[std::hash<std::string>{}(source) % mistakes.size()];
+  const std::string recovery =
+      vell::test::RecoveryDisagreement(source, mistake, /*exact_messages=*/false);
+  if (!recovery.empty()) {
+    std::fprintf(stderr, "the check does not read on after %s: %s\n", mistake.name.c_str(),
+                 recovery.c_str());
     abort();
   }
   for (const char* name : {"LEV1.CTY", "LEV1.SUB", "LEV1.MOD"}) {

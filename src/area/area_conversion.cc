@@ -52,7 +52,7 @@ void ShowCity(Console& console, unsigned char digit, int row, int column) {
 }  // namespace
 
 void ConvertArea(MapSource& source, Console& console, AreaGrid& grid, const AreaStyle& style,
-                 AreaObserver& observer) {
+                 AreaObserver& observer, Recovery* recovery) {
   const int64_t first_line = source.line_number();  // the "DEFSUBMAP" or "DEFMAP" line
   const bool live = console.ShowsLiveLines();
   std::string line;
@@ -63,6 +63,13 @@ void ConvertArea(MapSource& source, Console& console, AreaGrid& grid, const Area
     if (!had_line || source.error() != kIoOk) {
       observer.GridEndOfFile(style.kind, row);
       StopAtEnd(console, style.end_of_file_message(source.line_number()), first_line);
+    }
+    // A check reads a command line that the designer left no room for as the command.
+    if (recovery && LineEndsEveryBlock(line)) {
+      observer.GridCutShort(source.last_line(), line, WordSpan(line, 1), style.kind, row - 1);
+      recovery->ended_early = true;
+      recovery->line = line;
+      return;
     }
     if (live) DrawProgressLine(console, style.caption, source.line_number(), row);
     for (int column = 1; column <= AreaGrid::kColumns; ++column) {

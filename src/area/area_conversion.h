@@ -10,6 +10,7 @@
 #include "area/glyph_table.h"
 #include "runtime/console.h"
 #include "runtime/map_source.h"
+#include "text/recovery.h"
 
 namespace vell {
 
@@ -26,9 +27,11 @@ struct AreaStyle {
 // first 100 characters of a line; columns past a line's end are the default cell. While
 // it converts, a live console shows the progress line. When the map source has no line
 // left for a row, or a read fails, the run stops with the style's end-of-file message.
-// `observer` is told of every row converted.
+// `observer` is told of every row converted. With a `recovery` (a check's reading), a
+// DEFCITY, DEFSUBMAP, DEFMAP or HALT line before the 100th row ends the grid early: it is
+// left in `recovery` for the reading to read as a command.
 void ConvertArea(MapSource& source, Console& console, AreaGrid& grid, const AreaStyle& style,
-                 AreaObserver& observer);
+                 AreaObserver& observer, Recovery* recovery = nullptr);
 
 }  // namespace vell
 

@@ -7,6 +7,7 @@
 #include "area/area_grid.h"
 #include "area/glyph_table.h"
 #include "runtime/map_source.h"
+#include "text/text.h"
 
 namespace vell {
 
@@ -24,6 +25,11 @@ class AreaObserver {
                                 std::span<const MapCell> /*cells*/) {}
   // The map source had no line left for row `row`; the run stops.
   virtual void GridEndOfFile(AreaKind /*kind*/, int /*row*/) {}
+  // Only a check's reading tells this: the grid block has only `rows` rows before `line`,
+  // a DEFCITY, DEFSUBMAP, DEFMAP or HALT line (`word` its command word), so it ends there
+  // and the reading reads the line as the command it is.
+  virtual void GridCutShort(const SourceLine& /*line*/, std::string_view /*text*/,
+                            TextSpan /*word*/, AreaKind /*kind*/, int /*rows*/) {}
 };
 
 }  // namespace vell

@@ -19,8 +19,9 @@ constexpr AreaStyle kMainAreaStyle{
 }  // namespace
 
 void ConvertMainArea(MapSource& source, Console& console, AreaGrid& grid, AreaSink& sink,
-                     AreaObserver& observer) {
-  ConvertArea(source, console, grid, kMainAreaStyle, observer);
+                     AreaObserver& observer, Recovery* recovery) {
+  ConvertArea(source, console, grid, kMainAreaStyle, observer, recovery);
+  if (recovery && recovery->ended_early) return;
   const bool stored = sink.StoreMainArea(grid);
 
   console.GotoColumn(1);

@@ -19,8 +19,9 @@ constexpr AreaStyle kSubAreaStyle{AreaKind::kSubArea,
 }  // namespace
 
 void ConvertSubArea(MapSource& source, Console& console, int16_t sub_area_number, AreaGrid& grid,
-                    AreaSink& sink, AreaObserver& observer) {
-  ConvertArea(source, console, grid, kSubAreaStyle, observer);
+                    AreaSink& sink, AreaObserver& observer, Recovery* recovery) {
+  ConvertArea(source, console, grid, kSubAreaStyle, observer, recovery);
+  if (recovery && recovery->ended_early) return;
   sink.StoreSubArea(grid, sub_area_number, console);
 }
 

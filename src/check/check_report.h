@@ -35,18 +35,23 @@ std::string Report(const std::string& file, const CheckResult& result, const Rep
 // One problem a line, as compilers show them, then "N errors, M warnings" (nothing at all
 // when there are no problems):
 //   LEV1.MAP:17:9: error: the store block opened at line 12 ... [store-not-closed]
-// Columns count bytes from 1.
+// Columns count bytes from 1. Past the problems listed, a line counts those not listed.
 std::string ProblemsAsText(const std::string& file, const CheckResult& result,
                            const ReportStyle& style);
 
 // One JSON document: the file, each problem with its line, column, end column
-// (exclusive), severity, check name, message and related places, and the counts.
+// (exclusive), severity, check name, message, related places and, where it has one, its
+// fix (a title and edits), then the counts (the unlisted problems among them).
+// Columns count bytes from 1; an edit's range runs from (line, column) to (end_line,
+// end_column), the end excluded. The file name is given as its bytes: valid UTF-8 as
+// itself, control characters escaped, and every other byte B as the escape \udcBB, which
+// Python reads back to the bytes of the name (os.fsencode).
 std::string ProblemsAsJson(const std::string& file, const CheckResult& result,
                            const ReportStyle& style);
 
 // The counts a report shows: with --werror, warnings count as errors.
-int ShownErrors(const CheckResult& result, const ReportStyle& style);
-int ShownWarnings(const CheckResult& result, const ReportStyle& style);
+int64_t ShownErrors(const CheckResult& result, const ReportStyle& style);
+int64_t ShownWarnings(const CheckResult& result, const ReportStyle& style);
 
 // What the check of several map sources found in one of them: its problems, or why it
 // could not be read.

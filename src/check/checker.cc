@@ -5,57 +5,35 @@
 #include <string>
 
 #include "area/cell_kind.h"
-#include "runtime/cp437.h"
+#include "check/check_text.h"
+#include "check/fixes.h"
+#include "check/grid_row_check.h"
 #include "text/command_words.h"
 #include "text/display_text.h"
+#include "text/recovery.h"
 #include "text/text.h"
 
 namespace vell {
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr auto kKeptBytes = static_cast<int64_t>(MapSource::kLineCapacity);
 
 const std::span<const std::string_view> kTopLevelCommands = CommandWordsAt(CommandPlace::kTopLevel);
 const std::span<const std::string_view> kCityCommands = CommandWordsAt(CommandPlace::kCity);
 const std::span<const std::string_view> kStoreCommands = CommandWordsAt(CommandPlace::kStore);
 
-// A word or name of the source as a message quotes it; a very long one is cut.
-std::string Quoted(std::string_view bytes) {
-  constexpr size_t kLongest = 40;
-  std::string quoted = "'";
-  quoted += DisplayText(bytes.substr(0, kLongest));
-  quoted += bytes.size() > kLongest ? "...'" : "'";
-  return quoted;
-}
-
-std::string Plural(int64_t count, std::string_view one, std::string_view many) {
-  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
-
-// The edit distance of two short words.
-size_t Distance(std::string_view a, std::string_view b) {
-  std::vector<size_t> row(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    size_t diagonal = row[0];
-    row[0] = i;
-    for (size_t j = 1; j <= b.size(); ++j) {
-      const size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
-}
-
 // " (did you mean NAME?)" for a word close to one of `known`, else nothing.
 std::string Suggestion(std::string_view word, std::span<const std::string_view> known) {
   if (word.size() < 3 || word.size() > 12) return {};
   for (std::string_view candidate : known) {
-    if (Distance(word, candidate) <= 2) return " (did you mean " + std::string(candidate) + "?)";
+    if (EditDistance(word, candidate) <= 2)
+      return " (did you mean " + std::string(candidate) + "?)";
   }
   return {};
+}
+
+std::string Meant(std::string_view keyword) {
+  return " (did you mean " + std::string(keyword) + "?)";
 }
 
 SourcePlace PlaceOf(const SourceLine& line, TextSpan span) {
@@ -77,35 +55,6 @@ bool LooksLikeComment(std::string_view text) {
 }
 
 bool IsBlank(std::string_view text) { return WordCount(text) == 0; }
-
-// The glyph a designer probably meant by a UTF-8 character: one whose picture the text
-// view of vellview draws for a kind ("≈" water ...), as a map-source glyph.
-std::string MeantGlyph(std::string_view character) {
-  for (const KindInfo& kind : CellKinds()) {
-    if (kind.text_glyph == 0 || Cp437Glyph(kind.text_glyph) != character) continue;
-    const char glyph = GlyphForCell(MapCell{kind.kind, 0}, AreaKind::kSubArea);
-    if (glyph != 0) return " (" + std::string(kind.name) + " is '" + std::string(1, glyph) + "')";
-  }
-  return {};
-}
-
-// Why a byte that gives the default cell was probably not meant to.
-std::string DefaultGlyphReason(unsigned char byte, AreaKind kind) {
-  const char upper = static_cast<char>(byte >= 'a' && byte <= 'z' ? byte - 32 : byte);
-  const std::string glyph = Quoted(std::string_view(reinterpret_cast<const char*>(&byte), 1));
-  if (kind == AreaKind::kSubArea && (upper == 'A' || upper == 'B' || upper == 'C')) {
-    return glyph + " is an entrance only in the main area: in a sub-area it gives grass";
-  }
-  if (kind == AreaKind::kMainArea && upper == '$') {
-    return glyph + " is treasure only in a sub-area: in the main area it gives grass";
-  }
-  if (kind == AreaKind::kMainArea && upper == '<') {
-    return glyph + " is an exit only in a sub-area: in the main area it gives grass";
-  }
-  if (upper == '0') return glyph + " gives grass: the digits 1 to 9 place cities";
-  // A code page 437 picture of a kind, as vellview draws it, stands for that kind.
-  return glyph + " is no glyph of a grid: it gives grass" + MeantGlyph(Cp437Glyph(byte));
-}
 
 std::string_view FieldName(CityText field) {
   switch (field) {
@@ -137,11 +86,45 @@ int32_t StoredValue(int32_t number, int bits) {
   return static_cast<int32_t>(static_cast<uint32_t>(number) & mask);
 }
 
+// Where the UTF-8 characters of `text` stand: from the first one to the end of the last;
+// empty when it holds none.
+TextSpan Utf8Span(std::string_view text) {
+  TextSpan span{text.size(), text.size()};
+  for (size_t i = 0; i < text.size();) {
+    const size_t sequence =
+        static_cast<unsigned char>(text[i]) >= 0x80 ? Utf8SequenceAt(text, i) : 0;
+    if (sequence == 0) {
+      ++i;
+      continue;
+    }
+    span.begin = std::min(span.begin, i);
+    span.end = i + sequence;
+    i += sequence;
+  }
+  if (span.begin == text.size()) span = {};
+  return span;
+}
+
+// "Value3", "Value2 and Value3", "Value1, Value2 and Value3".
+std::string ValueNames(int first, int last) {
+  std::string names;
+  for (int value = first; value <= last; ++value) {
+    if (value > first) names += value == last ? " and " : ", ";
+    names += "Value" + std::to_string(value);
+  }
+  return names;
+}
+
+// The index of the placements of `cell` (a city or an entrance) in Checker::placed_.
+size_t PlacedIndex(MapCell cell) {
+  return cell.kind == kEntrance ? 9u + cell.detail : static_cast<size_t>(cell.detail);
+}
+
 }  // namespace
 
 void Checker::Report(Check check, SourcePlace place, std::string message,
-                     std::vector<RelatedPlace> related) {
-  problems_.push_back({check, place, std::move(message), std::move(related)});
+                     std::vector<RelatedPlace> related, std::optional<Fix> fix) {
+  problems_.Add({check, place, std::move(message), std::move(related), std::move(fix)});
 }
 
 RelatedPlace Checker::CityOpened() const {
@@ -156,7 +139,12 @@ RelatedPlace Checker::GridOpened() const {
   return {{grid_.line, 0, grid_.length}, "the grid block opened here"};
 }
 
+void Checker::NoteLineEnd(const SourceLine& line) {
+  if (const std::string_view end = LineEndOf(line); !end.empty()) line_end_ = end;
+}
+
 void Checker::CheckLineLength(const SourceLine& line) {
+  NoteLineEnd(line);
   if (line.length <= kKeptBytes) return;
   Report(Check::kLongLine, {line.number, kKeptBytes, line.length},
          "the line has " + std::to_string(line.length) + " characters: only its first 255 count");
@@ -166,19 +154,19 @@ void Checker::CheckLineLength(const SourceLine& line) {
 
 void Checker::CommandRead(const SourceLine& line, std::string_view text, TextSpan,
                           std::string_view) {
-  if (line.number == 1 && text.starts_with(kByteOrderMark)) {
-    bom_line_ = 1;
-    Report(Check::kByteOrderMark, {1, 0, 3},
-           "the file begins with a UTF-8 byte order mark: the first command is unknown and the "
-           "compile stops at once; save the file without it");
-    return;
-  }
   CheckLineLength(line);
+  if (!IsBlank(text)) heard_more_than_blanks_ = true;
+}
+
+void Checker::ByteOrderMarkRead(const SourceLine&) {
+  Report(Check::kByteOrderMark, {1, 0, 3},
+         "the file begins with a UTF-8 byte order mark: the first command is unknown and the "
+         "compile stops at once; save the file without it",
+         {}, Replace(1, 0, 3, "", "remove the byte order mark"));
 }
 
 void Checker::BlockOpened(BlockKind kind, int number, const SourceLine& line, std::string_view text,
                           TextSpan number_word) {
-  in_store_ = false;
   if (kind == BlockKind::kCity) {
     const std::string word =
         TrimChar(UpperCase(text.substr(number_word.begin, number_word.size())), ' ');
@@ -187,7 +175,7 @@ void Checker::BlockOpened(BlockKind kind, int number, const SourceLine& line, st
              "DEFCITY without a number: this block defines city 0");
     } else if (!ParseNumber(word)) {
       Report(Check::kBadNumber, PlaceOf(line, number_word),
-             "the city number is the line's last word, " + Quoted(word) +
+             "the city number is the line's last word, " + InQuotes(word) +
                  ", which is no number: this block defines city 0");
     } else if (number == 0) {
       Report(Check::kCityZero, PlaceOf(line, number_word),
@@ -206,7 +194,6 @@ void Checker::BlockOpened(BlockKind kind, int number, const SourceLine& line, st
     city_number_ = number;
     city_last_[number] = city_;
     item_slots_.clear();
-    city_not_closed_reported_ = false;
     return;
   }
   if (kind == BlockKind::kSubArea) {
@@ -219,6 +206,8 @@ void Checker::BlockOpened(BlockKind kind, int number, const SourceLine& line, st
     } else {
       sub_area_drawn_[number] = line.number;
     }
+  } else {
+    main_area_opened_ = true;
   }
   grid_ = {line.number, line.length};
   grid_kind_ = kind == BlockKind::kMainArea ? AreaKind::kMainArea : AreaKind::kSubArea;
@@ -234,7 +223,7 @@ void Checker::InvalidBlockNumber(BlockKind kind, int32_t number, const SourceLin
   if (WordCount(text) == 1) {
     message = "DEFSUBMAP without a number: sub-areas are 1 to 3";
   } else if (!ParseNumber(word)) {
-    message = "the sub-area number is the line's last word, " + Quoted(word) +
+    message = "the sub-area number is the line's last word, " + InQuotes(word) +
               ", which is no number: sub-areas are 1 to 3";
   } else {
     message = std::string(city ? "city " : "sub-area ") + std::to_string(number) +
@@ -246,11 +235,11 @@ void Checker::InvalidBlockNumber(BlockKind kind, int32_t number, const SourceLin
 
 void Checker::UnknownCommand(const SourceLine& line, std::string_view text, TextSpan word,
                              std::string_view command) {
-  if (bom_line_ == line.number) return;  // told already
   if (IsBlank(text)) {
     Report(Check::kBlankLine, WholeLine(line),
            "a blank line between blocks: the compile stops here (there are no blank lines "
-           "between blocks)");
+           "between blocks)",
+           {}, RemoveLine(line, "remove the blank line"));
     return;
   }
   if (LooksLikeComment(text)) {
@@ -258,19 +247,43 @@ void Checker::UnknownCommand(const SourceLine& line, std::string_view text, Text
            "a map source has no comments: the compile stops at this line");
     return;
   }
-  std::string message = "unknown command " + Quoted(command) + ": the compile stops here";
+  std::string message = "unknown command " + InQuotes(command) + ": the compile stops here";
   if (IsCommandAt(command, CommandPlace::kCity)) {
-    message = Quoted(command) +
+    message = InQuotes(command) +
               " is a city command, outside any DEFCITY block: the compile "
               "stops here";
   } else if (command == "ITEM" || command == "ENDITEM") {
-    message = Quoted(command) +
+    message = InQuotes(command) +
               " belongs in a store block, not between blocks: the compile "
               "stops here";
   } else {
     message += Suggestion(command, kTopLevelCommands);
   }
   Report(Check::kInvalidCommand, PlaceOf(line, word), message);
+}
+
+void Checker::KeywordMisspelt(const SourceLine& line, std::string_view text, TextSpan word,
+                              CommandPlace place, std::string_view keyword) {
+  NoteLineEnd(line);
+  const std::string given = CommandWord(text);
+  Fix fix = KeywordFix(line.number, text, word, keyword);
+  switch (place) {
+    case CommandPlace::kTopLevel:
+      Report(Check::kInvalidCommand, PlaceOf(line, word),
+             "unknown command " + InQuotes(given) + ": the compile stops here" + Meant(keyword), {},
+             std::move(fix));
+      return;
+    case CommandPlace::kCity:
+      Report(Check::kUnknownCityCommand, PlaceOf(line, word),
+             "unknown city command " + InQuotes(given) + ": skipped" + Meant(keyword), {},
+             std::move(fix));
+      return;
+    case CommandPlace::kStore:
+      break;
+  }
+  Report(Check::kStoreLineSkipped, PlaceOf(line, word),
+         "a line in a store block that is no ITEM line: skipped" + Meant(keyword), {},
+         std::move(fix));
 }
 
 void Checker::EndedWithoutMainArea(const SourceLine& last_line) {
@@ -288,46 +301,46 @@ void Checker::MainAreaStored() { main_area_ = true; }
 void Checker::CityCommandRead(const SourceLine& line, std::string_view text, TextSpan word,
                               CityCommand command, StoreKind) {
   CheckLineLength(line);
+  if (command == CityCommand::kName || command == CityCommand::kBar) name_due_ = line.number + 1;
   if (command == CityCommand::kStore) {
     store_ = {line.number, line.length};
-    in_store_ = true;
-    store_not_closed_reported_ = false;
     return;
   }
   if (command != CityCommand::kUnknown) return;
   const std::string name = CommandWord(text);
-  if (name == "DEFCITY" || name == "DEFSUBMAP" || name == "DEFMAP") {
-    city_not_closed_reported_ = true;
-    const std::string what = name == "DEFCITY"
-                                 ? "the two cities become one record"
-                                 : "the lines that follow are read as city commands, not as a grid";
-    Report(Check::kCityNotClosed, PlaceOf(line, word),
-           "the city block opened at line " + std::to_string(city_.line) +
-               " has no ENDDEF before this " + name + ": " + what,
-           {CityOpened()});
+  if (IsBlank(text)) {
+    Report(Check::kUnknownCityCommand, WholeLine(line),
+           "a blank line in a city block: the compile reports it as an unknown command", {},
+           RemoveLine(line, "remove the blank line"));
     return;
   }
-  // Once the block is known to run on, what it reads is part of that one problem.
-  if (city_not_closed_reported_) return;
   std::string message;
-  if (IsBlank(text)) {
-    message = "a blank line in a city block: the compile reports it as an unknown command";
-  } else if (name == "HALT") {
+  if (name == "HALT") {
     message = "HALT is no city command: skipped, and the run goes on";
   } else if (name == "ITEM" || name == "ENDITEM") {
-    message = Quoted(name) +
+    message = InQuotes(name) +
               " outside a store block: skipped (a store block begins with MAGIC, "
               "ARMOR, WEAPON or EQUIP)";
   } else {
     message =
-        "unknown city command " + Quoted(name) + ": skipped" + Suggestion(name, kCityCommands);
+        "unknown city command " + InQuotes(name) + ": skipped" + Suggestion(name, kCityCommands);
   }
-  Report(Check::kUnknownCityCommand, IsBlank(text) ? WholeLine(line) : PlaceOf(line, word),
-         message);
+  Report(Check::kUnknownCityCommand, PlaceOf(line, word), message);
 }
 
 void Checker::TextStored(const SourceLine& line, CityText field, std::string_view given,
                          size_t capacity, TextSpan span) {
+  const std::string_view stored = given.substr(0, capacity);
+  // A name line is not always given whole: an item name is word 3 with its "_" made blanks.
+  const int64_t offset = static_cast<int64_t>(span.begin);
+  if (const TextSpan utf8 = Utf8Span(stored); !utf8.empty()) {
+    Report(Check::kUtf8Name,
+           {line.number, offset + static_cast<int64_t>(utf8.begin),
+            offset + static_cast<int64_t>(utf8.end)},
+           "the " + std::string(FieldName(field)) + " " + InQuotes(stored) +
+               " holds UTF-8, but the game draws every byte as a character of code page 437: '" +
+               AsTheGameShows(stored) + "'");
+  }
   if (given.size() <= capacity) return;
   const int64_t length =
       field == CityText::kCityName ? line.length : static_cast<int64_t>(given.size());
@@ -336,93 +349,165 @@ void Checker::TextStored(const SourceLine& line, CityText field, std::string_vie
           field == CityText::kCityName ? line.length : static_cast<int64_t>(span.end)},
          "the " + std::string(FieldName(field)) + " has " + std::to_string(length) +
              " characters: only the first " + std::to_string(capacity) + " are stored, " +
-             Quoted(given.substr(0, capacity)));
+             InQuotes(stored));
 }
 
 void Checker::StoreLineSkipped(const SourceLine& line, std::string_view text, TextSpan word) {
   CheckLineLength(line);
   if (IsBlank(text)) return;
-  const std::string name = CommandWord(text);
-  if (IsCommandAt(name, CommandPlace::kCity) || IsCommandAt(name, CommandPlace::kTopLevel)) {
-    if (store_not_closed_reported_) return;
-    store_not_closed_reported_ = true;
-    Report(Check::kStoreNotClosed, PlaceOf(line, word),
-           "the store block opened at line " + std::to_string(store_.line) +
-               " has no ENDITEM before this " + name +
-               ": it is skipped, with every line up to the next ENDITEM",
-           {StoreOpened()});
-    return;
-  }
-  // Once the block is known to run on, what it skips is part of that one problem.
-  if (store_not_closed_reported_) return;
-  Report(
-      Check::kStoreLineSkipped, PlaceOf(line, word),
-      "a line in a store block that is no ITEM line: skipped" + Suggestion(name, kStoreCommands));
+  Report(Check::kStoreLineSkipped, PlaceOf(line, word),
+         "a line in a store block that is no ITEM line: skipped" +
+             Suggestion(CommandWord(text), kStoreCommands));
 }
 
-void Checker::StoreBlockEnded(const SourceLine&, std::string_view, TextSpan) { in_store_ = false; }
+void Checker::StoreBlockEnded(const SourceLine& line, std::string_view, TextSpan) {
+  NoteLineEnd(line);
+}
+
+void Checker::StoreBlockUnclosed(const SourceLine& line, std::string_view text, TextSpan word,
+                                 bool city_too) {
+  NoteLineEnd(line);
+  const std::string name = CommandWord(text);
+  std::vector<RelatedPlace> related = {StoreOpened()};
+  if (city_too) related.push_back(CityOpened());
+  std::optional<Fix> fix;
+  // Where the store's name was due, its name is missing too: what to insert is not certain.
+  if (line.number != store_.line + 1) {
+    fix = city_too ? InsertLines(line.number, {"ENDITEM", "ENDDEF"}, line_end_,
+                                 "insert ENDITEM and ENDDEF")
+                   : InsertLines(line.number, {"ENDITEM"}, line_end_, "insert ENDITEM");
+  }
+  const std::string city_left_open =
+      city_too ? ", and the city block opened at line " + std::to_string(city_.line) + " no ENDDEF,"
+               : "";
+  Report(Check::kStoreNotClosed, PlaceOf(line, word),
+         "the store block opened at line " + std::to_string(store_.line) + " has no ENDITEM" +
+             city_left_open + " before this " + name +
+             ": it is skipped, with every line up to the next ENDITEM",
+         std::move(related), std::move(fix));
+  unclosed_line_ = line.number;
+}
+
+void Checker::CityBlockUnclosed(const SourceLine& line, std::string_view text, TextSpan word) {
+  if (line.number == unclosed_line_) return;  // the store's error tells of both
+  NoteLineEnd(line);
+  const std::string name = CommandWord(text);
+  const std::string what = name == "DEFCITY"
+                               ? "the two cities become one record"
+                               : "the lines that follow are read as city commands, not as a grid";
+  std::optional<Fix> fix;
+  // Where a name was due (after NAME or BAR), it is missing too: no fix is certain.
+  if (line.number != name_due_)
+    fix = InsertLines(line.number, {"ENDDEF"}, line_end_, "insert ENDDEF");
+  Report(Check::kCityNotClosed, PlaceOf(line, word),
+         "the city block opened at line " + std::to_string(city_.line) +
+             " has no ENDDEF before this " + name + ": " + what,
+         {CityOpened()}, std::move(fix));
+}
 
 void Checker::ItemRead(const SourceLine& line, std::string_view text, StoreKind store, int16_t slot,
                        TextSpan slot_span, bool stored, int words, int words_used) {
   CheckLineLength(line);
   if (!stored) {
-    const std::string word = text.substr(slot_span.begin, slot_span.size()).empty()
-                                 ? std::string()
-                                 : std::string(text.substr(slot_span.begin, slot_span.size()));
-    const std::string what = word.empty() ? "the item line has no slot"
-                             : !ParseNumber(TrimChar(word, ' '))
-                                 ? Quoted(word) + " is no slot number"
-                                 : "item slot " + std::to_string(slot) + " is outside 1 to 9";
-    Report(Check::kItemSlot, word.empty() ? WholeLine(line) : PlaceOf(line, slot_span),
-           what + ": this item line writes nothing");
+    ReportUnstoredSlot(line, text, slot, slot_span);
     return;
   }
+  CheckSlotGivenTwice(line, store, slot, slot_span);
+  if (words > words_used) CheckExtraWords(line, text, store, words, words_used);
+  if (words < words_used) CheckMissingValues(line, text, store, words, words_used);
+}
+
+void Checker::ReportUnstoredSlot(const SourceLine& line, std::string_view text, int16_t slot,
+                                 TextSpan slot_span) {
+  const std::string word(text.substr(slot_span.begin, slot_span.size()));
+  const std::string what = word.empty() ? "the item line has no slot"
+                           : !ParseNumber(TrimChar(word, ' '))
+                               ? InQuotes(word) + " is no slot number"
+                               : "item slot " + std::to_string(slot) + " is outside 1 to 9";
+  Report(Check::kItemSlot, word.empty() ? WholeLine(line) : PlaceOf(line, slot_span),
+         what + ": this item line writes nothing");
+}
+
+void Checker::CheckSlotGivenTwice(const SourceLine& line, StoreKind store, int16_t slot,
+                                  TextSpan slot_span) {
   const auto key = std::make_pair(store, static_cast<int>(slot));
-  if (const auto earlier = item_slots_.find(key); earlier != item_slots_.end()) {
-    Report(Check::kDuplicateItemSlot, PlaceOf(line, slot_span),
-           "slot " + std::to_string(slot) + " of the " + std::string(StoreNoun(store)) +
-               " store is given again: this item replaces the one at line " +
-               std::to_string(earlier->second),
-           {{{earlier->second, 0, 0}, "the earlier item"}});
-  } else {
+  const auto earlier = item_slots_.find(key);
+  if (earlier == item_slots_.end()) {
     item_slots_[key] = line.number;
+    return;
   }
-  if (words <= words_used) return;
+  Report(Check::kDuplicateItemSlot, PlaceOf(line, slot_span),
+         "slot " + std::to_string(slot) + " of the " + std::string(StoreNoun(store)) +
+             " store is given again: this item replaces the one at line " +
+             std::to_string(earlier->second),
+         {{{earlier->second, 0, 0}, "the earlier item"}});
+}
+
+void Checker::CheckExtraWords(const SourceLine& line, std::string_view text, StoreKind store,
+                              int words, int words_used) {
+  const int extra = words - words_used;
   const TextSpan first_extra = WordSpan(text, static_cast<int16_t>(words_used + 1));
   const TextSpan last = WordSpan(text, static_cast<int16_t>(words));
   std::string message =
       "the " + std::string(StoreNoun(store)) + " store reads " + std::to_string(words_used) +
       " words of an item line (ITEM, slot, name, " + (words_used == 6 ? "3 values" : "2 values") +
       "): " +
-      (words - words_used == 1
-           ? "the last word, " + Quoted(text.substr(first_extra.begin, first_extra.size())) +
+      (extra == 1
+           ? "the last word, " + InQuotes(text.substr(first_extra.begin, first_extra.size())) +
                  ", is ignored"
-           : "the " + std::to_string(words - words_used) + " words from " +
-                 Quoted(text.substr(first_extra.begin, first_extra.size())) + " on are ignored");
+           : "the " + std::to_string(extra) + " words from " +
+                 InQuotes(text.substr(first_extra.begin, first_extra.size())) + " on are ignored");
   // A name written with blanks pushes the values right: the words between the name's
   // first word and the values are the rest of the name.
-  const int extra = words - words_used;
   bool values_follow = true;
   for (int word = 4 + extra; word <= words; ++word)
     values_follow &= ParseNumber(ExtractWord(text, static_cast<int16_t>(word))).has_value();
+  std::optional<Fix> fix;
   if (values_follow && !ParseNumber(ExtractWord(text, 4))) {
     std::string name = ExtractWord(text, 3);
-    for (int word = 4; word < 4 + extra; ++word)
+    // The blanks between the name's words become "_": where a word keeps a ";" before it,
+    // what the designer meant is not certain.
+    Fix joined;
+    bool certain = true;
+    for (int word = 4; word < 4 + extra; ++word) {
       name += "_" + ExtractWord(text, static_cast<int16_t>(word));
-    message += "; a name with blanks writes them as underscores: " + Quoted(name);
+      const TextSpan before = WordSpan(text, static_cast<int16_t>(word - 1));
+      const TextSpan after = WordSpan(text, static_cast<int16_t>(word));
+      certain &= text[after.begin] != ';';
+      joined.edits.push_back({line.number, static_cast<int64_t>(before.end), line.number,
+                              static_cast<int64_t>(after.begin), "_"});
+    }
+    message += "; a name with blanks writes them as underscores: " + InQuotes(name);
+    joined.title = "write the name as " + InQuotes(name);
+    if (certain) fix = std::move(joined);
   }
   Report(Check::kItemWords,
          {line.number, static_cast<int64_t>(first_extra.begin), static_cast<int64_t>(last.end)},
-         message);
+         message, {}, std::move(fix));
+}
+
+void Checker::CheckMissingValues(const SourceLine& line, std::string_view text, StoreKind store,
+                                 int words, int words_used) {
+  const int values = words_used - 3;
+  const int given = std::max(words - 3, 0);
+  const int64_t end = static_cast<int64_t>(WordSpan(text, static_cast<int16_t>(words)).end);
+  const std::string gives = words < 3    ? "no name and no value"
+                            : given == 0 ? "none"
+                                         : std::to_string(given);
+  Report(Check::kItemValues, {line.number, end, end},
+         "the " + std::string(StoreNoun(store)) + " store reads " +
+             Plural(values, "value", "values") + " of an item line: this one gives " + gives +
+             ", so " + ValueNames(given + 1, values) + (values - given == 1 ? " is" : " are") +
+             " stored as 0");
 }
 
 void Checker::ValueStored(const SourceLine& line, int value, TextSpan span, std::string_view word,
                           std::optional<int32_t> number, int bits) {
   const std::string field = "Value" + std::to_string(value);
-  if (span.empty()) return;  // a missing value is 0, as intended
+  if (span.empty()) return;  // told by item-values
   if (!number) {
     Report(Check::kBadNumber, PlaceOf(line, span),
-           Quoted(word) + " is no number (decimal, or $ and hexadecimal, within 32 bits): " +
+           InQuotes(word) + " is no number (decimal, or $ and hexadecimal, within 32 bits): " +
                field + " is stored as 0");
     return;
   }
@@ -432,8 +517,6 @@ void Checker::ValueStored(const SourceLine& line, int value, TextSpan span, std:
                field + ": " + std::to_string(StoredValue(*number, bits)) + " is stored");
   }
 }
-
-void Checker::CityStored(const SourceLine&, const CityRecord&) {}
 
 void Checker::CityEndOfFile(bool in_store) {
   if (in_store) {
@@ -454,7 +537,11 @@ void Checker::CityEndOfFile(bool in_store) {
 
 void Checker::GridRowConverted(const SourceLine& line, std::string_view text, AreaKind kind,
                                int row, std::span<const MapCell> cells) {
-  const std::string command = CommandWord(text);
+  NoteLineEnd(line);
+  // ENDDEF: a check reads on at the other top-level commands.
+  const TextSpan first = WordSpan(text, 1);
+  const std::string command =
+      first.size() <= 9 ? CommandWord(text.substr(0, first.end)) : std::string();
   if (IsCommandAt(command, CommandPlace::kTopLevel)) {
     Report(Check::kGridEndsEarly, PlaceOf(line, WordSpan(text, 1)),
            "the grid block opened at line " + std::to_string(grid_.line) + " has only " +
@@ -463,71 +550,29 @@ void Checker::GridRowConverted(const SourceLine& line, std::string_view text, Ar
            {GridOpened()});
     return;
   }
-  // Columns are bytes: a character of several bytes takes several.
-  const std::string row_name = "row " + std::to_string(row) + " of the grid";
-  if (line.length == 0) {
-    Report(Check::kGridRowLength, {line.number, 0, 0},
-           row_name + " is empty: all its cells are grass");
-  } else if (line.length < 100) {
-    Report(Check::kGridRowLength, {line.number, line.length, line.length},
-           row_name + " is " + std::to_string(line.length) + " bytes long: " +
-               (line.length == 99 ? "column 100 is"
-                                  : "columns " + std::to_string(line.length + 1) + " to 100 are") +
-               " grass");
-  } else if (line.length > 100) {
-    Report(Check::kGridRowLength, {line.number, 100, line.length},
-           row_name + " is " + std::to_string(line.length) + " bytes long: the " +
-               std::to_string(line.length - 100) + " after column 100 are ignored");
+  for (Problem& problem : GridRowProblems(line, text, kind, row, cells)) {
+    problems_.Add(std::move(problem));
   }
-  CheckGridBytes(line, text, kind, cells);
   for (int column = 1; column <= AreaGrid::kColumns; ++column) {
     const MapCell cell = cells[static_cast<size_t>(column - 1)];
-    if (cell.kind == kCity || cell.kind == kEntrance) {
-      placements_.push_back({cell, grid_kind_, grid_number_, row, column, line.number});
+    if (cell.kind != kCity && cell.kind != kEntrance) continue;
+    Placed& placed = placed_[PlacedIndex(cell)];
+    if (placed.first.size() > ProblemList::kKept) {
+      ++placed.more;
+    } else {
+      placed.first.push_back({cell, grid_kind_, grid_number_, row, column, line.number});
     }
   }
 }
 
-void Checker::CheckGridBytes(const SourceLine& line, std::string_view text, AreaKind kind,
-                             std::span<const MapCell> cells) {
-  const size_t columns = std::min<size_t>(text.size(), AreaGrid::kColumns);
-  for (size_t i = 0; i < columns;) {
-    const unsigned char byte = static_cast<unsigned char>(text[i]);
-    size_t run = i + 1;
-    while (run < columns && text[run] == text[i]) ++run;
-    const int64_t count = static_cast<int64_t>(run - i);
-    const SourcePlace place{line.number, static_cast<int64_t>(i), static_cast<int64_t>(run)};
-    if (byte == '\t') {
-      Report(
-          Check::kTab, place,
-          (count == 1 ? std::string("a tab is one cell")
-                      : Plural(count, "tab", "tabs") + " are " + std::to_string(count) + " cells") +
-              " of grass: an editor shows a tab wider, so the cells after it look shifted");
-    } else if (byte < 0x20 || byte == 0x7F) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "0x%02X", unsigned{byte});
-      Report(Check::kControlByte, place,
-             "the control character " + std::string(hex) +
-                 (count == 1 ? " gives a cell of grass"
-                             : " gives " + std::to_string(count) + " cells of grass"));
-    } else if (const size_t sequence = byte >= 0x80 ? Utf8SequenceAt(text, i) : 0; sequence > 0) {
-      const std::string_view character = text.substr(i, sequence);
-      size_t end = i + sequence;
-      while (text.substr(end, sequence) == character) end += sequence;
-      const int64_t bytes = static_cast<int64_t>(end - i);
-      Report(Check::kUtf8, {line.number, static_cast<int64_t>(i), static_cast<int64_t>(end)},
-             Quoted(text.substr(i, end - i)) + " is " + std::to_string(bytes) +
-                 " bytes in the file, " + std::to_string(bytes) +
-                 " cells of grass: a grid takes one byte a cell" + MeantGlyph(character));
-      i = end;
-      continue;
-    } else if (cells[i] == kDefaultCell && byte != ' ' && byte != 'G' && byte != 'g') {
-      Report(Check::kDefaultGlyph, place,
-             DefaultGlyphReason(byte, kind) +
-                 (count == 1 ? "" : " (" + std::to_string(count) + " cells)"));
-    }
-    i = run;
-  }
+void Checker::GridCutShort(const SourceLine& line, std::string_view text, TextSpan word, AreaKind,
+                           int rows) {
+  NoteLineEnd(line);
+  Report(Check::kGridEndsEarly, PlaceOf(line, word),
+         "the grid block opened at line " + std::to_string(grid_.line) + " has only " +
+             Plural(rows, "row", "rows") + " before this " + CommandWord(text) +
+             ": the compile takes it as row " + std::to_string(rows + 1),
+         {GridOpened()});
 }
 
 void Checker::GridEndOfFile(AreaKind kind, int row) {
@@ -539,8 +584,66 @@ void Checker::GridEndOfFile(AreaKind kind, int row) {
 
 // The level as a whole.
 
+void Checker::CheckPlacements() {
+  for (size_t index = 0; index < placed_.size(); ++index) {
+    const Placed& placed = placed_[index];
+    if (placed.first.empty()) continue;
+    const Placement& first = placed.first.front();
+    const int number = first.cell.detail;
+    const bool entrance = first.cell.kind == kEntrance;
+    const bool undefined = entrance ? sub_area_drawn_[number] == 0 : city_last_[number].line == 0;
+    for (const Placement& placement : placed.first) {
+      const SourcePlace place{placement.line, placement.column - 1, placement.column};
+      const int problems =
+          entrance ? (undefined ? 1 : 0) : (undefined ? 1 : 0) + (&placement != &first ? 1 : 0);
+      if (!problems_.WouldKeep(place)) {
+        problems_.CountUnkept(Severity::kWarning, problems);
+        continue;
+      }
+      if (entrance) {
+        if (undefined) {
+          Report(Check::kUndefinedSubArea, place,
+                 "an entrance to sub-area " + std::to_string(number) +
+                     ", which this map source does not draw");
+        }
+        continue;
+      }
+      if (undefined) {
+        Report(Check::kUndefinedCity, place,
+               "city " + std::to_string(number) +
+                   " is placed here, but this map source defines no city " +
+                   std::to_string(number));
+      }
+      if (&placement != &first) {
+        Report(Check::kCityPlacedTwice, place,
+               "city " + std::to_string(number) + " is placed again: first in " +
+                   (first.area == AreaKind::kMainArea
+                        ? std::string("the main area")
+                        : "sub-area " + std::to_string(first.area_number)) +
+                   " at row " + std::to_string(first.row) + ", column " +
+                   std::to_string(first.column),
+               {{{first.line, first.column - 1, first.column}, "the first placement"}});
+      }
+    }
+    // The placements past those kept lie after every problem the list keeps.
+    problems_.CountUnkept(Severity::kWarning,
+                          placed.more * ((entrance ? 0 : 1) + (undefined ? 1 : 0)));
+  }
+}
+
+void Checker::CheckCitiesPlaced() {
+  if (!main_area_) return;
+  for (int number = 1; number <= 9; ++number) {
+    const Opening& city = city_last_[number];
+    if (city.line != 0 && placed_[static_cast<size_t>(number)].first.empty()) {
+      Report(Check::kCityNotPlaced, {city.line, 0, city.length},
+             "city " + std::to_string(number) + " is on none of the grids of this map source");
+    }
+  }
+}
+
 void Checker::Finish(ReadingEnd end, int64_t first_after, int64_t lines_after) {
-  if (end == ReadingEnd::kHalt && !main_area_ && halt_line_ != 0) {
+  if (end == ReadingEnd::kHalt && !main_area_opened_ && halt_line_ != 0) {
     Report(Check::kNoMainArea, {halt_line_, 0, 4},
            "HALT before any DEFMAP block: the main area is not written");
   }
@@ -549,48 +652,25 @@ void Checker::Finish(ReadingEnd end, int64_t first_after, int64_t lines_after) {
            Plural(lines_after, "line", "lines") + " after the main area's 100 rows " +
                (lines_after == 1 ? "is" : "are") + " never read");
   }
-  std::array<const Placement*, 10> first_placed{};
-  for (const Placement& placement : placements_) {
-    const SourcePlace place{placement.line, placement.column - 1, placement.column};
-    const int number = placement.cell.detail;
-    if (placement.cell.kind == kEntrance) {
-      if (sub_area_drawn_[number] == 0) {
-        Report(Check::kUndefinedSubArea, place,
-               "an entrance to sub-area " + std::to_string(number) +
-                   ", which this map source does not draw");
-      }
-      continue;
+  CheckPlacements();
+  CheckCitiesPlaced();
+}
+
+CheckResult Checker::TakeResult() {
+  CheckResult result;
+  result.problems = problems_.TakeInOrder();
+  result.errors = problems_.errors();
+  result.warnings = problems_.warnings();
+  result.unlisted = problems_.unlisted();
+  result.unlisted_fixes = problems_.TakeUnlistedFixes();
+  // A file of nothing but blank lines stays one without them: it is empty.
+  if (!heard_more_than_blanks_) {
+    for (Problem& problem : result.problems) {
+      if (problem.check == Check::kBlankLine) problem.fix.reset();
     }
-    if (city_last_[number].line == 0) {
-      Report(Check::kUndefinedCity, place,
-             "city " + std::to_string(number) +
-                 " is placed here, but this map source defines no city " + std::to_string(number));
-    }
-    if (const Placement* first = first_placed[number]) {
-      Report(Check::kCityPlacedTwice, place,
-             "city " + std::to_string(number) + " is placed again: first in " +
-                 (first->area == AreaKind::kMainArea
-                      ? std::string("the main area")
-                      : "sub-area " + std::to_string(first->area_number)) +
-                 " at row " + std::to_string(first->row) + ", column " +
-                 std::to_string(first->column),
-             {{{first->line, first->column - 1, first->column}, "the first placement"}});
-    } else {
-      first_placed[number] = &placement;
-    }
+    result.unlisted_fixes.clear();
   }
-  if (main_area_) {
-    for (int number = 1; number <= 9; ++number) {
-      const Opening& city = city_last_[number];
-      if (city.line != 0 && !first_placed[number]) {
-        Report(Check::kCityNotPlaced, {city.line, 0, city.length},
-               "city " + std::to_string(number) + " is on none of the grids of this map source");
-      }
-    }
-  }
-  std::stable_sort(problems_.begin(), problems_.end(), [](const Problem& a, const Problem& b) {
-    return std::tie(a.place.line, a.place.begin) < std::tie(b.place.line, b.place.begin);
-  });
+  return result;
 }
 
 }  // namespace vell

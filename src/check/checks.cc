@@ -47,6 +47,9 @@ constexpr CheckInfo kChecks[] = {
     {Check::kItemWords, "item-words", kWarning,
      "an item line with more words than its store reads: the rest are ignored (a name writes "
      "its blanks as underscores)"},
+    {Check::kItemValues, "item-values", kWarning,
+     "an item line with fewer values than its store reads: the values it does not give are "
+     "stored as 0"},
     {Check::kBadNumber, "bad-number", kWarning,
      "a word where a number belongs that is no number (decimal, or $ and hexadecimal, within 32 "
      "bits): it counts as 0"},
@@ -55,6 +58,9 @@ constexpr CheckInfo kChecks[] = {
     {Check::kNameCut, "name-cut", kWarning,
      "a name longer than its field (city and bar names 20, store names 30, item names 40 "
      "characters): only its first characters are stored"},
+    {Check::kUtf8Name, "utf8-name", kWarning,
+     "a city, store, bar or item name holding UTF-8 characters: the game draws every byte as a "
+     "character of code page 437, so each of them shows as two or more others"},
     {Check::kLongLine, "long-line", kWarning,
      "a line longer than 255 characters: only its first 255 count"},
     {Check::kDuplicateCity, "duplicate-city", kWarning,

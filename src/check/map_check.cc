@@ -14,8 +14,8 @@ constexpr CheckSite kReadAfterMainAreaSite{1, 3};
 
 }  // namespace
 
-CheckResult CheckMapSource(MapSource& source, ReadingObserver* also) {
-  Checker checker;
+CheckResult CheckMapSource(MapSource& source, ReadingObserver* also, bool keep_every_fix) {
+  Checker checker(keep_every_fix);
   ReadingObserver no_one;
   ObserverPair both(checker, also ? *also : no_one);
   const ReadingEnd end = ReadQuietly(source, both);
@@ -33,12 +33,7 @@ CheckResult CheckMapSource(MapSource& source, ReadingObserver* also) {
     }
   }
   checker.Finish(end, first_after, lines_after);
-
-  CheckResult result{checker.problems()};
-  for (const Problem& problem : result.problems) {
-    (InfoOf(problem.check).severity == Severity::kError ? result.errors : result.warnings)++;
-  }
-  return result;
+  return checker.TakeResult();
 }
 
 }  // namespace vell

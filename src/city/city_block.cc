@@ -4,6 +4,7 @@
 #include <string>
 
 #include "runtime/stop.h"
+#include "text/command_words.h"
 #include "text/text.h"
 
 namespace vell {
@@ -22,6 +23,35 @@ std::optional<StoreKind> StoreOfKeyword(std::string_view command) {
   return std::nullopt;
 }
 
+// What a city block's command word `command` asks for; `store` is set for a store keyword.
+CityCommand KindOf(std::string_view command, std::optional<StoreKind>& store) {
+  store = StoreOfKeyword(command);
+  return command == "ENDDEF" ? CityCommand::kEnddef
+         : command == "NAME" ? CityCommand::kName
+         : store             ? CityCommand::kStore
+         : command == "BANK" ? CityCommand::kBank
+         : command == "BAR"  ? CityCommand::kBar
+                             : CityCommand::kUnknown;
+}
+
+// DEFCITY, DEFSUBMAP and DEFMAP: a line that a city block left open runs into. HALT is not
+// one of them: in a city block the compile skips it and reads on, and so does the check.
+bool EndsCityBlock(std::string_view command) {
+  return command != "HALT" && EndsEveryBlock(command);
+}
+
+// In a check's reading: whether the city block ends before `line`, the line read last, a
+// DEFCITY, DEFSUBMAP or DEFMAP; if so, the observer is told and the line left for the
+// reading.
+bool CityEndsBefore(const std::string& line, MapSource& source, CityObserver& observer,
+                    Recovery* recovery) {
+  if (!recovery || !EndsCityBlock(CommandWord(line))) return false;
+  observer.CityBlockUnclosed(source.last_line(), line, WordSpan(line, 1));
+  recovery->ended_early = true;
+  recovery->line = line;
+  return true;
+}
+
 // Everything one store block needs to know.
 struct StoreBlock {
   MapSource& source;
@@ -30,7 +60,21 @@ struct StoreBlock {
   CityObserver& observer;
   StoreKind store;
   int64_t first_line;  // the line of its store keyword
+  Recovery* recovery;  // a check's reading; nullptr for the compile
 };
+
+// In a check's reading: whether the store block ends before `line`, a command of the city
+// block or the top level; if so, the observer is told and the line left for the city block.
+bool EndsBeforeCommand(const StoreBlock& block, const std::string& line, const std::string& word) {
+  if (!block.recovery || !(IsCommandAt(word, CommandPlace::kCity) || EndsEveryBlock(word))) {
+    return false;
+  }
+  block.observer.StoreBlockUnclosed(block.source.last_line(), line, WordSpan(line, 1),
+                                    EndsCityBlock(word));
+  block.recovery->ended_early = true;
+  block.recovery->line = line;
+  return true;
+}
 
 [[noreturn]] void StopUnexpectedEnd(const StoreBlock& block) {
   block.observer.CityEndOfFile(/*in_store=*/true);
@@ -87,6 +131,12 @@ void CompileStoreBlock(const StoreBlock& block) {
   std::string line;
   if (AtEndChecked(source, kStoreEndOfFileSite)) StopUnexpectedEnd(block);
   ReadLineChecked(source, line, kReadStoreLineSite);
+  // The name line is the name whatever it holds (a store may be called "Bar"), unless a
+  // check finds a block beginning there.
+  if (block.recovery && EndsEveryBlock(CommandWord(line)) &&
+      EndsBeforeCommand(block, line, CommandWord(line))) {
+    return;
+  }
   const std::string name = TrimChar(line, ' ');
   block.observer.TextStored(source.last_line(), CityText::kStoreName, name,
                             city_layout::kStoreNameCapacity, TrimmedSpan(line));
@@ -94,7 +144,15 @@ void CompileStoreBlock(const StoreBlock& block) {
   for (;;) {
     if (AtEndChecked(source, kStoreEndOfFileSite)) StopUnexpectedEnd(block);
     ReadLineChecked(source, line, kReadStoreLineSite);
-    const std::string word = CommandWord(line);
+    std::string word = CommandWord(line);
+    if (block.recovery && word != "ENDITEM" && word != "ITEM") {
+      if (EndsBeforeCommand(block, line, word)) break;
+      if (const auto meant = KeywordMeant(word, CommandPlace::kStore)) {
+        block.observer.KeywordMisspelt(source.last_line(), line, WordSpan(line, 1),
+                                       CommandPlace::kStore, *meant);
+        word = *meant;
+      }
+    }
     if (word == "ENDITEM") {
       block.observer.StoreBlockEnded(source.last_line(), line, WordSpan(line, 1));
       break;
@@ -116,31 +174,35 @@ void CompileStoreBlock(const StoreBlock& block) {
 }  // namespace
 
 void CompileCityBlock(MapSource& source, Console& console, uint8_t city_number, CityRecord& record,
-                      CitySink& sink, CityObserver& observer) {
+                      CitySink& sink, CityObserver& observer, Recovery* recovery) {
   const int64_t first_line = source.line_number();  // the "DEFCITY" line
   ClearCityRecord(record);
   console.TextColor(kLightRed);
   std::string line;
   line.reserve(MapSource::kLineCapacity);
+  bool line_in_hand = false;  // in a check: a store block ended before the line it read
   for (;;) {
     // At a command line a failed read ends the block like the end of the file.
-    bool at_end = source.AtEnd();
-    if (!at_end) source.ReadLine(line);
+    bool at_end = !line_in_hand && source.AtEnd();
+    if (!at_end && !line_in_hand) source.ReadLine(line);
     if (at_end || source.error() != kIoOk) {
       observer.CityEndOfFile(/*in_store=*/false);
       console.TextColor(kLightRed);
       console.WriteLine("\xFE EOF without ENDDEF or DEFMAP");
       throw Stop{kExitError, first_line};
     }
+    line_in_hand = false;
     const TextSpan word = WordSpan(line, 1);
     const std::string command = CommandWord(line);
-    const std::optional<StoreKind> store = StoreOfKeyword(command);
-    const CityCommand kind = command == "ENDDEF" ? CityCommand::kEnddef
-                             : command == "NAME" ? CityCommand::kName
-                             : store             ? CityCommand::kStore
-                             : command == "BANK" ? CityCommand::kBank
-                             : command == "BAR"  ? CityCommand::kBar
-                                                 : CityCommand::kUnknown;
+    std::optional<StoreKind> store;
+    CityCommand kind = KindOf(command, store);
+    if (recovery && kind == CityCommand::kUnknown) {
+      if (CityEndsBefore(line, source, observer, recovery)) return;
+      if (const auto meant = KeywordMeant(command, CommandPlace::kCity)) {
+        observer.KeywordMisspelt(source.last_line(), line, word, CommandPlace::kCity, *meant);
+        kind = KindOf(*meant, store);
+      }
+    }
     observer.CityCommandRead(source.last_line(), line, word, kind,
                              store.value_or(StoreKind::kMagic));
     switch (kind) {
@@ -152,6 +214,8 @@ void CompileCityBlock(MapSource& source, Console& console, uint8_t city_number, 
         return;
       case CityCommand::kName:
         ReadLineChecked(source, line, kReadNameSite);
+        // The name line is the name whatever it holds, unless a check finds a block there.
+        if (CityEndsBefore(line, source, observer, recovery)) return;
         observer.TextStored(source.last_line(), CityText::kCityName, line,
                             city_layout::kCityNameCapacity, TextSpan{0, line.size()});
         record.SetCityName(line);
@@ -161,7 +225,15 @@ void CompileCityBlock(MapSource& source, Console& console, uint8_t city_number, 
         console.WriteLine(", \"" + line + "\"");
         break;
       case CityCommand::kStore:
-        CompileStoreBlock({source, console, record, observer, *store, source.line_number()});
+        CompileStoreBlock(
+            {source, console, record, observer, *store, source.line_number(), recovery});
+        if (recovery && recovery->ended_early) {
+          // The line that ended the store block is a command of this block, or ends it too.
+          recovery->ended_early = false;
+          line = recovery->line;
+          if (CityEndsBefore(line, source, observer, recovery)) return;
+          line_in_hand = true;
+        }
         break;
       case CityCommand::kBank:
         record.SetHasBank();
@@ -170,6 +242,7 @@ void CompileCityBlock(MapSource& source, Console& console, uint8_t city_number, 
         break;
       case CityCommand::kBar: {
         ReadLineChecked(source, line, kReadBarSite);
+        if (CityEndsBefore(line, source, observer, recovery)) return;
         const std::string name = TrimChar(line, ' ');
         observer.TextStored(source.last_line(), CityText::kBarName, name,
                             city_layout::kBarNameCapacity, TrimmedSpan(line));

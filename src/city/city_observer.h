@@ -8,6 +8,7 @@
 
 #include "city/city_record.h"
 #include "runtime/map_source.h"
+#include "text/command_words.h"
 #include "text/text.h"
 
 namespace vell {
@@ -56,6 +57,23 @@ class CityObserver {
   // The map source ended where a command was due (`in_store` false) or inside a store
   // block; the run stops.
   virtual void CityEndOfFile(bool /*in_store*/) {}
+
+  // Only a check's reading, which reads on as the designer meant, tells these.
+  // The command word at `word` is no keyword of `place` but one edit from `keyword`, and
+  // the line is read as that keyword.
+  virtual void KeywordMisspelt(const SourceLine& /*line*/, std::string_view /*text*/,
+                               TextSpan /*word*/, CommandPlace /*place*/,
+                               std::string_view /*keyword*/) {}
+  // The open store block has no ENDITEM before `line`, a command of the city block or the
+  // top level (`word` its command word): the block ends before it, as if ENDITEM stood
+  // there. `city_too`: the line is DEFCITY, DEFSUBMAP or DEFMAP, which ends the city block
+  // as well (CityBlockUnclosed follows).
+  virtual void StoreBlockUnclosed(const SourceLine& /*line*/, std::string_view /*text*/,
+                                  TextSpan /*word*/, bool /*city_too*/) {}
+  // The open city block has no ENDDEF before `line`, a DEFCITY, DEFSUBMAP or DEFMAP: the
+  // block ends before it, as if ENDDEF stood there, and the reading reads the line next.
+  virtual void CityBlockUnclosed(const SourceLine& /*line*/, std::string_view /*text*/,
+                                 TextSpan /*word*/) {}
 };
 
 }  // namespace vell

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "check/check_command.h"
+#include "check/fix_command.h"
 #include "driver/all_command.h"
 #include "driver/map_sources.h"
 #include "driver/merge_command.h"
@@ -102,6 +103,12 @@ int main(int argc, char** argv) {
       }
       return vell::RunCheckCommands(sources, style, ".", stdout, stderr);
     }
+    case Mode::kFix:
+      return vell::RunFixCommand(options.levels[0],
+                                 {.dry_run = options.dry_run,
+                                  .warnings_are_errors = options.werror,
+                                  .exact_diff = !isatty(STDOUT_FILENO)},
+                                 ".", stdout, stderr);
     case Mode::kLanguageServer:
       return vell::lsp::RunLanguageServer(STDIN_FILENO, STDOUT_FILENO);
     case Mode::kMerge:

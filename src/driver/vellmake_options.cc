@@ -9,6 +9,7 @@ const char* const kVellmakeHelp =
     "  or:  vellmake --check [OPTION]... LEVEL|FILE.MAP...\n"
     "  or:  vellmake --all [OPTION]... [FOLDER]\n"
     "  or:  vellmake --watch [OPTION]... LEVEL|FILE.MAP...\n"
+    "  or:  vellmake --fix [--dry-run] [OPTION]... LEVEL|FILE.MAP\n"
     "Compiles the map source LEVEL.MAP into the level files LEVEL.CTY, LEVEL.SUB and\n"
     "LEVEL.MOD beside it (vellmake lev1 reads LEV1.MAP).\n"
     "\n"
@@ -16,8 +17,11 @@ const char* const kVellmakeHelp =
     "                       its line and column; writes no file\n"
     "      --format=FORMAT  with --check: text (the default), json, sarif (a SARIF 2.1.0\n"
     "                       log) or github (a workflow command a problem)\n"
-    "      --werror         with --check: warnings count as errors\n"
+    "      --werror         with --check or --fix: warnings count as errors\n"
     "      --list           with --check: every check, its severity and what it finds\n"
+    "      --fix            apply to LEVEL.MAP the fix of every problem whose edit is\n"
+    "                       certain, then show what remains\n"
+    "      --dry-run        with --fix: show the changes as a diff; writes no file\n"
     "      --all            compile (with --check, check) every map source of FOLDER,\n"
     "                       the current one by default, each as vellmake LEVEL does, and\n"
     "                       sum them up\n"
@@ -42,11 +46,11 @@ const char* const kVellmakeHelp =
     "The compile reads only its first LEVEL; the other modes take several.\n"
     "Exit status of a compile: 0 when it ends at HALT or after the main area; 1 when it\n"
     "stops on an error of the map source or a file it cannot write; the error number\n"
-    "after a fatal runtime error; 255 after Ctrl-C. Of --check: 0 without errors, 1 with\n"
-    "errors (or warnings, with --werror), the runtime error number when the map source\n"
-    "cannot be read. Of several levels, and of --all: the highest of theirs. Of --watch:\n"
-    "0 at Ctrl-C. Of --merge: 0 for a merge without conflicts, 1 with conflicts, 2 when a\n"
-    "file cannot be read or written. A wrong command line exits with 2.\n";
+    "after a fatal runtime error; 255 after Ctrl-C. Of --check and --fix: 0 without errors\n"
+    "(left), 1 with errors (or warnings, with --werror), the runtime error number when the\n"
+    "map source cannot be read. Of several levels, and of --all: the highest of theirs. Of\n"
+    "--watch: 0 at Ctrl-C. Of --merge: 0 for a merge without conflicts, 1 with conflicts, 2\n"
+    "when a file cannot be read or written. A wrong command line exits with 2.\n";
 
 namespace {
 
@@ -64,6 +68,7 @@ std::variant<VellmakeOptions, std::string> ParseVellmakeOptions(
     std::span<const std::string> arguments) {
   VellmakeOptions options;
   bool check = false, list = false, lsp = false, help = false, version = false;
+  bool fix = false;
   bool format = false, jobs = false;
   bool options_ended = false;
   bool merge = false;
@@ -83,6 +88,10 @@ std::variant<VellmakeOptions, std::string> ParseVellmakeOptions(
       options_ended = true;
     } else if (argument == "-c" || argument == "--check") {
       check = true;
+    } else if (argument == "--fix") {
+      fix = true;
+    } else if (argument == "--dry-run") {
+      options.dry_run = true;
     } else if (argument == "--all") {
       options.all = true;
     } else if (argument == "-w" || argument == "--watch") {
@@ -146,8 +155,24 @@ std::variant<VellmakeOptions, std::string> ParseVellmakeOptions(
     options.mode = help ? Mode::kHelp : Mode::kVersion;
     return options;
   }
-  if ((format || options.werror || list) && !check) {
-    return std::string(list ? "--list" : format ? "--format" : "--werror") + " goes with --check";
+  if ((format || list) && !check) {
+    return std::string(list ? "--list" : "--format") + " goes with --check";
+  }
+  if (options.werror && !check && !fix) return "--werror goes with --check or --fix";
+  if (options.dry_run && !fix) return "--dry-run goes with --fix";
+  if (fix) {
+    if (check || lsp || merge || options.all || options.watch) {
+      return std::string(check         ? "--check"
+                         : lsp         ? "--lsp"
+                         : merge       ? "--merge"
+                         : options.all ? "--all"
+                                       : "--watch") +
+             " and --fix exclude each other";
+    }
+    if (options.levels.empty()) return "which level? vellmake --fix LEVEL";
+    if (options.levels.size() > 1) return "one level at a time: vellmake --fix LEVEL";
+    options.mode = Mode::kFix;
+    return options;
   }
   if (jobs && !options.all) return "--jobs goes with --all";
   if ((!options.merge_output.empty() || !options.merge_path.empty()) && !merge) {

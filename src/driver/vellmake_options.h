@@ -15,11 +15,12 @@ enum class ColorChoice { kAuto, kAlways, kNever };
 // The command line of vellmake. Without options it is the compile of the first argument,
 // as it has always been; the options add what command-line users expect.
 struct VellmakeOptions {
-  enum class Mode { kCompile, kCheck, kListChecks, kLanguageServer, kMerge, kHelp, kVersion };
+  enum class Mode { kCompile, kCheck, kFix, kListChecks, kLanguageServer, kMerge, kHelp, kVersion };
   Mode mode = Mode::kCompile;
   std::vector<std::string> levels;            // the arguments that are no options
   ReportFormat format = ReportFormat::kText;  // --format
   bool werror = false;                        // --werror
+  bool dry_run = false;                       // --dry-run, with --fix
   ColorChoice color = ColorChoice::kAuto;
   // --all: every map source of `levels[0]` (the folder; "." when none is given), with
   // `jobs` compiles at a time (0: one a core).

@@ -317,7 +317,8 @@ SourceLayout ReadLayout(std::string_view bytes) {
   MapSource source;
   source.OpenText(std::string(bytes));
   LayoutKeeper keeper(bytes);
-  ReadQuietly(source, keeper);
+  // The blocks as the compile reads them: a block left open runs on.
+  ReadQuietly(source, keeper, Recovering::kAtCommands);
   return keeper.Finish(std::min<int64_t>(source.offset(), static_cast<int64_t>(bytes.size())));
 }
 

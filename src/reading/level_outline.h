@@ -41,16 +41,20 @@ struct GridBlock {
 struct LevelOutline {
   struct Store {
     StoreKind kind;
-    int64_t line;           // the store keyword
-    int64_t length;         // of that line
-    int64_t end_line = 0;   // its ENDITEM; 0 when it has none
+    int64_t line;    // the store keyword
+    int64_t length;  // of that line
+    // Its ENDITEM; for a block left open, the line before the command that ended it; 0
+    // when the source ended inside it.
+    int64_t end_line = 0;
     std::string name = {};  // as stored (at most 30 characters)
   };
   struct City {
     int number;
-    int64_t line;           // "DEFCITY n"
-    int64_t length;         // of that line
-    int64_t end_line = 0;   // its ENDDEF; 0 when it has none
+    int64_t line;    // "DEFCITY n"
+    int64_t length;  // of that line
+    // Its ENDDEF; for a block left open, the line before the DEFCITY, DEFSUBMAP or DEFMAP
+    // that ended it; 0 when the source ended inside it.
+    int64_t end_line = 0;
     std::string name = {};  // as stored (at most 20 characters)
     int64_t name_line = 0;
     std::vector<Store> stores = {};

@@ -43,6 +43,10 @@ class ObserverPair : public ReadingObserver {
     first_.MainAreaStored();
     second_.MainAreaStored();
   }
+  void ByteOrderMarkRead(const SourceLine& line) override {
+    first_.ByteOrderMarkRead(line);
+    second_.ByteOrderMarkRead(line);
+  }
 
   void CityCommandRead(const SourceLine& line, std::string_view text, TextSpan word,
                        CityCommand command, StoreKind store) override {
@@ -80,6 +84,20 @@ class ObserverPair : public ReadingObserver {
     first_.CityEndOfFile(in_store);
     second_.CityEndOfFile(in_store);
   }
+  void KeywordMisspelt(const SourceLine& line, std::string_view text, TextSpan word,
+                       CommandPlace place, std::string_view keyword) override {
+    first_.KeywordMisspelt(line, text, word, place, keyword);
+    second_.KeywordMisspelt(line, text, word, place, keyword);
+  }
+  void StoreBlockUnclosed(const SourceLine& line, std::string_view text, TextSpan word,
+                          bool city_too) override {
+    first_.StoreBlockUnclosed(line, text, word, city_too);
+    second_.StoreBlockUnclosed(line, text, word, city_too);
+  }
+  void CityBlockUnclosed(const SourceLine& line, std::string_view text, TextSpan word) override {
+    first_.CityBlockUnclosed(line, text, word);
+    second_.CityBlockUnclosed(line, text, word);
+  }
 
   void GridRowConverted(const SourceLine& line, std::string_view text, AreaKind kind, int row,
                         std::span<const MapCell> cells) override {
@@ -89,6 +107,11 @@ class ObserverPair : public ReadingObserver {
   void GridEndOfFile(AreaKind kind, int row) override {
     first_.GridEndOfFile(kind, row);
     second_.GridEndOfFile(kind, row);
+  }
+  void GridCutShort(const SourceLine& line, std::string_view text, TextSpan word, AreaKind kind,
+                    int rows) override {
+    first_.GridCutShort(line, text, word, kind, rows);
+    second_.GridCutShort(line, text, word, kind, rows);
   }
 
  private:

@@ -44,7 +44,7 @@ void OutlineKeeper::CityCommandRead(const SourceLine& line, std::string_view tex
   LevelOutline::City& open = outline_.cities.back();
   if (command != CityCommand::kUnknown) {
     KeepWord(line, word, LevelOutline::WordRole::kKeyword, LevelOutline::KeywordPlace::kCity,
-             CommandWord(text));
+             misspelt_line_ == line.number ? misspelt_as_ : CommandWord(text));
   }
   switch (command) {
     case CityCommand::kName:
@@ -93,6 +93,25 @@ void OutlineKeeper::StoreBlockEnded(const SourceLine& line, std::string_view, Te
   KeepWord(line, word, LevelOutline::WordRole::kKeyword, LevelOutline::KeywordPlace::kStore,
            "ENDITEM");
   outline_.cities.back().stores.back().end_line = line.number;
+}
+
+void OutlineKeeper::KeywordMisspelt(const SourceLine& line, std::string_view, TextSpan word,
+                                    CommandPlace place, std::string_view keyword) {
+  // A city command is kept when the block tells of it; a top-level word is kept here.
+  if (place == CommandPlace::kTopLevel) {
+    KeepWord(line, word, LevelOutline::WordRole::kKeyword, place, keyword);
+  }
+  misspelt_line_ = line.number;
+  misspelt_as_ = keyword;
+}
+
+void OutlineKeeper::StoreBlockUnclosed(const SourceLine& line, std::string_view, TextSpan, bool) {
+  LevelOutline::City& open = outline_.cities.back();
+  if (!open.stores.empty()) open.stores.back().end_line = line.number - 1;
+}
+
+void OutlineKeeper::CityBlockUnclosed(const SourceLine& line, std::string_view, TextSpan) {
+  outline_.cities.back().end_line = line.number - 1;
 }
 
 void OutlineKeeper::ItemRead(const SourceLine& line, std::string_view text, StoreKind store,

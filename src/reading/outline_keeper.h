@@ -1,6 +1,7 @@
 #ifndef VELL_READING_OUTLINE_KEEPER_H_
 #define VELL_READING_OUTLINE_KEEPER_H_
 
+#include <string>
 #include <string_view>
 
 #include "reading/level_outline.h"
@@ -32,6 +33,11 @@ class OutlineKeeper : public ReadingObserver {
   void ValueStored(const SourceLine& line, int value, TextSpan span, std::string_view word,
                    std::optional<int32_t> number, int bits) override;
   void CityStored(const SourceLine& line, const CityRecord& record) override;
+  void KeywordMisspelt(const SourceLine& line, std::string_view text, TextSpan word,
+                       CommandPlace place, std::string_view keyword) override;
+  void StoreBlockUnclosed(const SourceLine& line, std::string_view text, TextSpan word,
+                          bool city_too) override;
+  void CityBlockUnclosed(const SourceLine& line, std::string_view text, TextSpan word) override;
 
   void GridRowConverted(const SourceLine& line, std::string_view text, AreaKind kind, int row,
                         std::span<const MapCell> cells) override;
@@ -42,6 +48,9 @@ class OutlineKeeper : public ReadingObserver {
                 std::string_view keyword = {});
 
   LevelOutline outline_;
+  // A city or store command word that the reading took as this keyword, misspelt.
+  int64_t misspelt_line_ = 0;
+  std::string misspelt_as_;
 };
 
 // The outline of the map source `bytes`, read as a check reads it: on after every stop.

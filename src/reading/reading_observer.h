@@ -39,6 +39,10 @@ class ReadingObserver : public CityObserver, public AreaObserver {
   virtual void Halted(const SourceLine& /*line*/) {}
   // The main area was stored; the run ends.
   virtual void MainAreaStored() {}
+  // Only a check's reading tells this: the first line begins with a UTF-8 byte order mark,
+  // which the compile takes as part of its command word; the check reads the line as if
+  // the mark were blanks.
+  virtual void ByteOrderMarkRead(const SourceLine& /*line*/) {}
 };
 
 }  // namespace vell

@@ -9,6 +9,7 @@
 #include "runtime/null_renderer.h"
 #include "runtime/stop.h"
 #include "text/command_words.h"
+#include "text/recovery.h"
 #include "text/text.h"
 
 namespace vell {
@@ -62,59 +63,138 @@ void AreaHeader(Console& console, std::string_view title) {
   console.WriteLine(separator);
 }
 
-// Reads on to the next line whose command word is a top-level command; false at the end.
-bool SkipToCommand(MapSource& source, std::string& line) {
-  while (!AtEndChecked(source, kEndOfFileTestSite)) {
-    ReadLineChecked(source, line, kReadCommandSite);
-    if (IsTopLevelCommand(CommandWord(line))) return true;
-  }
-  return false;
-}
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// Handles the top-level line in `line`. Returns true when the reading has ended (HALT or
-// the main area), with `end` set.
-bool DispatchCommand(const Reading& reading, ReadingState& state, const std::string& line,
-                     ReadingEnd& end) {
-  MapSource& source = reading.source;
-  Console& console = reading.console;
-  ReadingObserver& observer = reading.observer;
-  const SourceLine where = source.last_line();
-  const TextSpan word = WordSpan(line, 1);
-  const std::string command = CommandWord(line);
-  observer.CommandRead(where, line, word, command);
-  if (command == "HALT") {
-    observer.Halted(where);
-    end = ReadingEnd::kHalt;
+bool IsBlank(std::string_view line) { return WordCount(line) == 0; }
+
+// The top level of one reading: the line in hand, and for a check what it needs to read on
+// after a mistake.
+class TopLevel {
+ public:
+  TopLevel(const Reading& reading, ReadingState& state)
+      : reading_(reading),
+        state_(state),
+        recovery_(reading.recovering == Recovering::kAsMeant ? &read_on_ : nullptr) {
+    line_.reserve(MapSource::kLineCapacity);
+  }
+
+  ReadingEnd Read() {
+    ReadLineChecked(reading_.source, line_, kReadCommandSite);
+    for (;;) {
+      Next next;
+      try {
+        next = Dispatch();
+      } catch (const Stop&) {
+        if (reading_.recovering == Recovering::kNo) throw;
+        if (!SkipToCommand()) return ReadingEnd::kEndOfSource;
+        continue;
+      }
+      if (next == Next::kEnded) return end_;
+      if (next == Next::kReadLine) ReadLineChecked(reading_.source, line_, kReadCommandSite);
+    }
+  }
+
+ private:
+  enum class Next { kReadLine, kLineInHand, kEnded };
+
+  // Handles the top-level line in hand.
+  Next Dispatch() {
+    MapSource& source = reading_.source;
+    Console& console = reading_.console;
+    ReadingObserver& observer = reading_.observer;
+    const SourceLine where = source.last_line();
+    if (recovery_ && where.number == 1 && line_.starts_with(kByteOrderMark)) {
+      observer.ByteOrderMarkRead(where);
+      line_.replace(0, kByteOrderMark.size(), kByteOrderMark.size(), ' ');
+    }
+    const TextSpan word = WordSpan(line_, 1);
+    std::string command = CommandWord(line_);
+    observer.CommandRead(where, line_, word, command);
+    if (recovery_ && !IsTopLevelCommand(command)) {
+      if (const auto meant = KeywordMeant(command, CommandPlace::kTopLevel)) {
+        observer.KeywordMisspelt(where, line_, word, CommandPlace::kTopLevel, *meant);
+        command = *meant;
+      }
+    }
+    if (command == "HALT") {
+      observer.Halted(where);
+      end_ = ReadingEnd::kHalt;
+      return Next::kEnded;
+    }
+    if (command == "DEFCITY") {
+      const int number =
+          OpenBlock(reading_, BlockKind::kCity, where, line_, 0, 9, "\xFE Invalid City # (0-9)");
+      CompileCityBlock(source, console, static_cast<uint8_t>(number), *state_.city_record,
+                       reading_.cities, observer, recovery_);
+    } else if (command == "DEFSUBMAP") {
+      const int number = OpenBlock(reading_, BlockKind::kSubArea, where, line_, 1, 3,
+                                   "\xFE Invalid SubArea # (1-3)");
+      AreaHeader(console, "\xFE Defining Sub-Area #" + std::to_string(number));
+      ConvertSubArea(source, console, static_cast<int16_t>(number), *state_.sub_grid,
+                     reading_.areas, observer, recovery_);
+    } else if (command == "DEFMAP") {
+      observer.BlockOpened(BlockKind::kMainArea, 0, where, line_, word);
+      AreaHeader(console, "\xFE Defining Main-Area");
+      ConvertMainArea(source, console, *state_.main_grid, reading_.areas, observer, recovery_);
+      if (TookLineInHand()) return Next::kLineInHand;
+      observer.MainAreaStored();
+      end_ = ReadingEnd::kMainArea;
+      return Next::kEnded;
+    } else if (command != "ENDDEF") {
+      observer.UnknownCommand(where, line_, word, command);
+      // A check reads on as if a blank line were not there.
+      if (!recovery_ || !IsBlank(line_)) {
+        StopWith(console, "Invalid Command: " + command, where.number);
+      }
+      return EndTest(after_block_);
+    }
+    if (TookLineInHand()) return Next::kLineInHand;
+    after_block_ = source.last_line();
+    return EndTest(after_block_);
+  }
+
+  // The end-of-file test after a block, or after "ENDDEF"; `last` is the line it follows
+  // (none for blank lines at the start, before which the compile tests nothing).
+  Next EndTest(const SourceLine& last) {
+    MapSource& source = reading_.source;
+    if (!AtEndChecked(source, kEndOfFileTestSite)) return Next::kReadLine;
+    if (last.number == 0) throw Stop{kExitError, source.line_number()};
+    reading_.observer.EndedWithoutMainArea(last);
+    StopWith(reading_.console, "Error: DEFMAP expected, got EOF", source.line_number());
+  }
+
+  // In a check: whether the block just read ended early, before the line it left; that
+  // line is then in hand.
+  bool TookLineInHand() {
+    if (!recovery_ || !recovery_->ended_early) return false;
+    recovery_->ended_early = false;
+    line_.swap(recovery_->line);
     return true;
   }
-  if (command == "DEFCITY") {
-    const int number =
-        OpenBlock(reading, BlockKind::kCity, where, line, 0, 9, "\xFE Invalid City # (0-9)");
-    CompileCityBlock(source, console, static_cast<uint8_t>(number), *state.city_record,
-                     reading.cities, observer);
-  } else if (command == "DEFSUBMAP") {
-    const int number =
-        OpenBlock(reading, BlockKind::kSubArea, where, line, 1, 3, "\xFE Invalid SubArea # (1-3)");
-    AreaHeader(console, "\xFE Defining Sub-Area #" + std::to_string(number));
-    ConvertSubArea(source, console, static_cast<int16_t>(number), *state.sub_grid, reading.areas,
-                   observer);
-  } else if (command == "DEFMAP") {
-    observer.BlockOpened(BlockKind::kMainArea, 0, where, line, word);
-    AreaHeader(console, "\xFE Defining Main-Area");
-    ConvertMainArea(source, console, *state.main_grid, reading.areas, observer);
-    observer.MainAreaStored();
-    end = ReadingEnd::kMainArea;
-    return true;
-  } else if (command != "ENDDEF") {
-    observer.UnknownCommand(where, line, word, command);
-    StopWith(console, "Invalid Command: " + command, where.number);
+
+  // After a stop, the reading goes on at the next line that a command begins (as meant, a
+  // keyword one edit away too); false at the end of the source.
+  bool SkipToCommand() {
+    MapSource& source = reading_.source;
+    while (!AtEndChecked(source, kEndOfFileTestSite)) {
+      ReadLineChecked(source, line_, kReadCommandSite);
+      const std::string command = CommandWord(line_);
+      if (IsTopLevelCommand(command) ||
+          (recovery_ && KeywordMeant(command, CommandPlace::kTopLevel))) {
+        return true;
+      }
+    }
+    return false;
   }
-  if (AtEndChecked(source, kEndOfFileTestSite)) {
-    observer.EndedWithoutMainArea(source.last_line());
-    StopWith(console, "Error: DEFMAP expected, got EOF", source.line_number());
-  }
-  return false;
-}
+
+  const Reading& reading_;
+  ReadingState& state_;
+  Recovery read_on_;
+  Recovery* recovery_;  // &read_on_ where the reading reads on as meant, else nullptr
+  std::string line_;
+  SourceLine after_block_;  // the last line after which the end test found data left
+  ReadingEnd end_ = ReadingEnd::kEndOfSource;
+};
 
 }  // namespace
 
@@ -139,29 +219,16 @@ ReadingState ReserveReadingState() {
   }
 }
 
-ReadingEnd ReadQuietly(MapSource& source, ReadingObserver& observer) {
+ReadingEnd ReadQuietly(MapSource& source, ReadingObserver& observer, Recovering recovering) {
   ReadingState state = ReserveReadingState();
   NullRenderer nowhere;
   Console console(80, 25, nowhere);
   KeepNothing nothing;
-  return ReadMapSource({source, console, nothing, nothing, observer, /*recover=*/true}, state);
+  return ReadMapSource({source, console, nothing, nothing, observer, recovering}, state);
 }
 
 ReadingEnd ReadMapSource(const Reading& reading, ReadingState& state) {
-  std::string line;
-  line.reserve(MapSource::kLineCapacity);
-  ReadLineChecked(reading.source, line, kReadCommandSite);
-  for (;;) {
-    ReadingEnd end;
-    try {
-      if (DispatchCommand(reading, state, line, end)) return end;
-    } catch (const Stop&) {
-      if (!reading.recover) throw;
-      if (!SkipToCommand(reading.source, line)) return ReadingEnd::kEndOfSource;
-      continue;
-    }
-    ReadLineChecked(reading.source, line, kReadCommandSite);
-  }
+  return TopLevel(reading, state).Read();
 }
 
 }  // namespace vell

@@ -26,6 +26,28 @@ struct ReadingState {
 // Reserves the state; a shortage of memory is the fatal error 203.
 ReadingState ReserveReadingState();
 
+// How a reading goes on after a mistake of the map source.
+enum class Recovering : uint8_t {
+  // The compile: a stop ends the reading (the Stop propagates), and a block left open
+  // swallows what follows it, as the compile always has.
+  kNo,
+  // After a stop (the observer has been told), on at the next line whose command word is
+  // a top-level command; the blocks are read as the compile reads them: for whoever must
+  // see the blocks as the compile sees them (a merge of map sources).
+  kAtCommands,
+  // The check, which reads on as the designer meant, as a compiler recovers at the next
+  // statement:
+  // - a block left open ends before the command that follows it (a store block before a
+  //   city command or DEFCITY, DEFSUBMAP, DEFMAP, HALT; a city block before DEFCITY,
+  //   DEFSUBMAP, DEFMAP, also where a name line was due; a grid before DEFCITY, DEFSUBMAP,
+  //   DEFMAP, HALT), and that line is read as the command it is;
+  // - a command word one edit from a keyword of its place is read as that keyword;
+  // - a byte order mark is read as blanks, and a blank line between blocks as if it were
+  //   not there;
+  // - after any other stop, on at the next top-level command (one edit away included).
+  kAsMeant,
+};
+
 // One reading of an open map source: its top-level commands and their blocks, in the
 // order the source gives them. The compile, the check and the language server all read a
 // map source with this, each with its own sinks, console and observer.
@@ -35,11 +57,7 @@ struct Reading {
   CitySink& cities;
   AreaSink& areas;
   ReadingObserver& observer;
-  // False for a compile: a stop ends the reading (the Stop propagates). True for a check:
-  // the observer has been told of the stop, and the reading goes on at the next line
-  // whose command word is a top-level command, as a compiler recovers at the next
-  // statement.
-  bool recover = false;
+  Recovering recovering = Recovering::kNo;
 };
 
 // How a reading ended.
@@ -51,9 +69,11 @@ enum class ReadingEnd { kHalt, kMainArea, kEndOfSource };
 // propagate.
 ReadingEnd ReadMapSource(const Reading& reading, ReadingState& state);
 
-// Reads the open map source as a check reads it: the records go nowhere, the console
-// shows nothing, and the reading goes on after every stop. `observer` hears everything.
-ReadingEnd ReadQuietly(MapSource& source, ReadingObserver& observer);
+// Reads the open map source as a check reads it (or as `recovering` says): the records go
+// nowhere, the console shows nothing, and the reading goes on after every stop. `observer`
+// hears everything.
+ReadingEnd ReadQuietly(MapSource& source, ReadingObserver& observer,
+                       Recovering recovering = Recovering::kAsMeant);
 
 // The words that are commands at the top level of a map source.
 bool IsTopLevelCommand(std::string_view command);

@@ -94,7 +94,9 @@ const std::vector<CheckCase>& CheckCases() {
           "ByteOrderMark", "\xEF\xBB\xBFHALT\r\n",
           "LEV1.MAP:1:1: error: the file begins with a UTF-8 byte order mark: the first command is "
           "unknown and the compile stops at once; save the file without it [byte-order-mark]\n"
-          "1 error, 0 warnings\n"},
+          "LEV1.MAP:1:1: warning: HALT before any DEFMAP block: the main area is not written "
+          "[no-main-area]\n"
+          "1 error, 1 warning\n"},
       CheckCase{"InvalidCityNumber", "DEFCITY 10\r\nNAME\r\nX\r\nENDDEF\r\n" + kHalt,
                 "LEV1.MAP:1:9: error: city 10 is outside 0 to 9: the compile stops here "
                 "[invalid-city-number]\n"
@@ -123,13 +125,39 @@ const std::vector<CheckCase>& CheckCases() {
           "CityNotClosed",
           "DEFCITY 1\r\nNAME\r\nA\r\nDEFCITY 2\r\nNAME\r\nB\r\nENDDEF\r\nDEFCITY 3\r\nDEFMAP\r\n" +
               Grid() + "ENDDEF\r\n" + kHalt,
+          "LEV1.MAP:1:1: warning: city 1 is on none of the grids of this map source "
+          "[city-not-placed]\n"
           "LEV1.MAP:4:1: error: the city block opened at line 1 has no ENDDEF before this DEFCITY: "
           "the two cities become one record [city-not-closed]\n"
+          "LEV1.MAP:4:1: warning: city 2 is on none of the grids of this map source "
+          "[city-not-placed]\n"
+          "LEV1.MAP:8:1: warning: city 3 is on none of the grids of this map source "
+          "[city-not-placed]\n"
           "LEV1.MAP:9:1: error: the city block opened at line 8 has no ENDDEF before this DEFMAP: "
           "the lines that follow are read as city commands, not as a grid [city-not-closed]\n"
-          "LEV1.MAP:111:1: warning: HALT before any DEFMAP block: the main area is not written "
-          "[no-main-area]\n"
-          "2 errors, 1 warning\n"},
+          "LEV1.MAP:110:1: warning: 2 lines after the main area's 100 rows are never read "
+          "[text-after-main-area]\n"
+          "2 errors, 4 warnings\n"},
+      // Where a name line was due too: the store's name after its keyword, a city's name
+      // after NAME, a bar's after BAR.
+      CheckCase{
+          "BlockWhereANameIsDue",
+          "DEFCITY 1\r\nARMOR\r\nDEFCITY 2\r\nNAME\r\nDEFCITY 3\r\nBAR\r\nDEFMAP\r\n" + Grid(),
+          "LEV1.MAP:1:1: warning: city 1 is on none of the grids of this map source "
+          "[city-not-placed]\n"
+          "LEV1.MAP:3:1: error: the store block opened at line 2 has no ENDITEM, and the city "
+          "block opened at line 1 no ENDDEF, before this DEFCITY: it is skipped, with every "
+          "line up to the next ENDITEM [store-not-closed]\n"
+          "LEV1.MAP:3:1: warning: city 2 is on none of the grids of this map source "
+          "[city-not-placed]\n"
+          "LEV1.MAP:5:1: error: the city block opened at line 3 has no ENDDEF before this "
+          "DEFCITY: the two cities become one record [city-not-closed]\n"
+          "LEV1.MAP:5:1: warning: city 3 is on none of the grids of this map source "
+          "[city-not-placed]\n"
+          "LEV1.MAP:7:1: error: the city block opened at line 5 has no ENDDEF before this "
+          "DEFMAP: the lines that follow are read as city commands, not as a grid "
+          "[city-not-closed]\n"
+          "3 errors, 3 warnings\n"},
       CheckCase{"CityAtTheEnd", "DEFCITY 1\r\nNAME\r\nA\r\n",
                 "LEV1.MAP:1:1: error: the city block has no ENDDEF before the end of the map "
                 "source: the compile stops, and city 1 is not stored [city-not-closed]\n"
@@ -140,9 +168,11 @@ const std::vector<CheckCase>& CheckCases() {
                     kHalt,
                 "LEV1.MAP:5:1: error: the store block opened at line 2 has no ENDITEM before this "
                 "BANK: it is skipped, with every line up to the next ENDITEM [store-not-closed]\n"
+                "LEV1.MAP:8:1: warning: 'ENDITEM' outside a store block: skipped (a store block "
+                "begins with MAGIC, ARMOR, WEAPON or EQUIP) [unknown-city-command]\n"
                 "LEV1.MAP:10:1: warning: HALT before any DEFMAP block: the main area is not "
                 "written [no-main-area]\n"
-                "1 error, 1 warning\n"},
+                "1 error, 2 warnings\n"},
       CheckCase{"StoreAtTheEnd", "DEFCITY 1\r\nARMOR\r\nS\r\nITEM 1 A 1 1\r\n",
                 "LEV1.MAP:2:1: error: the store block has no ENDITEM before the end of the map "
                 "source: the compile stops, and city 1 is not stored [store-not-closed]\n"
@@ -151,9 +181,7 @@ const std::vector<CheckCase>& CheckCases() {
           "GridSwallowsACommand", "DEFSUBMAP 1\r\n" + Rows(99) + "DEFMAP\r\n" + Grid(),
           "LEV1.MAP:101:1: error: the grid block opened at line 1 has only 99 rows before this "
           "DEFMAP: the compile takes it as row 100 [grid-ends-early]\n"
-          "LEV1.MAP:102:1: error: unknown command 'GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG...': "
-          "the compile stops here [invalid-command]\n"
-          "2 errors, 0 warnings\n"},
+          "1 error, 0 warnings\n"},
       CheckCase{
           "GridAtTheEnd", "DEFSUBMAP 2\r\n" + Rows(60),
           "LEV1.MAP:1:1: error: the grid block of a sub-area has only 60 rows before the end of "
@@ -172,15 +200,16 @@ const std::vector<CheckCase>& CheckCases() {
                 "LEV1.MAP:7:1: warning: HALT before any DEFMAP block: the main area is not written "
                 "[no-main-area]\n"
                 "0 errors, 5 warnings\n"},
-      CheckCase{"StoreLineSkipped",
-                "DEFCITY 1\r\nARMOR\r\nS\r\nITM 1 x\r\n\r\n; note\r\nENDITEM\r\nENDDEF\r\n" + kHalt,
-                "LEV1.MAP:4:1: warning: a line in a store block that is no ITEM line: skipped (did "
-                "you mean ITEM?) [store-line-skipped]\n"
-                "LEV1.MAP:6:3: warning: a line in a store block that is no ITEM line: skipped "
-                "[store-line-skipped]\n"
-                "LEV1.MAP:9:1: warning: HALT before any DEFMAP block: the main area is not written "
-                "[no-main-area]\n"
-                "0 errors, 3 warnings\n"},
+      CheckCase{
+          "StoreLineSkipped",
+          "DEFCITY 1\r\nARMOR\r\nS\r\nITM 1 x 1 1\r\n\r\n; note\r\nENDITEM\r\nENDDEF\r\n" + kHalt,
+          "LEV1.MAP:4:1: warning: a line in a store block that is no ITEM line: skipped (did "
+          "you mean ITEM?) [store-line-skipped]\n"
+          "LEV1.MAP:6:3: warning: a line in a store block that is no ITEM line: skipped "
+          "[store-line-skipped]\n"
+          "LEV1.MAP:9:1: warning: HALT before any DEFMAP block: the main area is not written "
+          "[no-main-area]\n"
+          "0 errors, 3 warnings\n"},
       CheckCase{"ItemSlot",
                 "DEFCITY 1\r\nMAGIC\r\nM\r\nITEM 10 Ten\r\nITEM x Ex\r\nITEM\r\nITEM "
                 "0\r\nENDITEM\r\nENDDEF\r\n" +
@@ -197,9 +226,9 @@ const std::vector<CheckCase>& CheckCases() {
                 "written [no-main-area]\n"
                 "0 errors, 5 warnings\n"},
       CheckCase{"DuplicateItemSlot",
-                "DEFCITY 1\r\nARMOR\r\nA\r\nITEM 2 Helm\r\nENDITEM\r\nARMOR\r\nB\r\nITEM 2 "
-                "Cap\r\nENDITEM\r\nWEAPON\r\nW\r\nITEM 2 Axe\r\nENDITEM\r\nENDDEF\r\n"
-                "DEFCITY 2\r\nARMOR\r\nC\r\nITEM 2 Boot\r\nENDITEM\r\nENDDEF\r\n" +
+                "DEFCITY 1\r\nARMOR\r\nA\r\nITEM 2 Helm 5 1\r\nENDITEM\r\nARMOR\r\nB\r\nITEM 2 "
+                "Cap 3 1\r\nENDITEM\r\nWEAPON\r\nW\r\nITEM 2 Axe 9 2\r\nENDITEM\r\nENDDEF\r\n"
+                "DEFCITY 2\r\nARMOR\r\nC\r\nITEM 2 Boot 4 1\r\nENDITEM\r\nENDDEF\r\n" +
                     kHalt,
                 "LEV1.MAP:8:6: warning: slot 2 of the armor store is given again: this item "
                 "replaces the one at line 4 [duplicate-item-slot]\n"
@@ -228,6 +257,22 @@ const std::vector<CheckCase>& CheckCases() {
                 "LEV1.MAP:12:1: warning: HALT before any DEFMAP block: the main area is not "
                 "written [no-main-area]\n"
                 "0 errors, 7 warnings\n"},
+      CheckCase{"ItemValues",
+                "DEFCITY 1\r\nMAGIC\r\nM\r\nITEM 1 Orb 5 2\r\nITEM 2 Wand\r\nITEM 3\r\nENDITEM\r\n"
+                "ARMOR\r\nA\r\nITEM 1 Helm 40\r\nITEM 2 Cap 1 1\r\nENDITEM\r\nENDDEF\r\n" +
+                    kHalt,
+                "LEV1.MAP:4:15: warning: the magic store reads 3 values of an item line: this one "
+                "gives 2, so Value3 is stored as 0 [item-values]\n"
+                "LEV1.MAP:5:12: warning: the magic store reads 3 values of an item line: this one "
+                "gives none, so Value1, Value2 and Value3 are stored as 0 [item-values]\n"
+                "LEV1.MAP:6:7: warning: the magic store reads 3 values of an item line: this one "
+                "gives no name and no value, so Value1, Value2 and Value3 are stored as 0 "
+                "[item-values]\n"
+                "LEV1.MAP:10:15: warning: the armor store reads 2 values of an item line: this one "
+                "gives 1, so Value2 is stored as 0 [item-values]\n"
+                "LEV1.MAP:14:1: warning: HALT before any DEFMAP block: the main area is not "
+                "written [no-main-area]\n"
+                "0 errors, 5 warnings\n"},
       CheckCase{"BadNumber",
                 "DEFCITY 4 ; harbour\r\nEQUIP\r\nE\r\nITEM 1 Rope 1,200 $G "
                 "-x\r\nENDITEM\r\nENDDEF\r\nDEFCITY\r\nENDDEF\r\n" +
@@ -277,6 +322,22 @@ const std::vector<CheckCase>& CheckCases() {
                 "LEV1.MAP:9:24: warning: the bar name has 25 characters: only the first 20 are "
                 "stored, 'The Prancing Pony of' [name-cut]\n"
                 "LEV1.MAP:11:1: warning: HALT before any DEFMAP block: the main area is not "
+                "written [no-main-area]\n"
+                "0 errors, 5 warnings\n"},
+      CheckCase{"Utf8Name",
+                "DEFCITY 1\r\nNAME\r\nFr\u00f8stg\u00e5te\r\nWEAPON\r\n  Sm\u00e9dja  \r\n"
+                "ITEM 1 \u00d6x_of_Kr\u00f6n 5 1\r\nITEM 2 Dagger\x82 1 1\r\nENDITEM\r\n"
+                "BAR\r\nThe \u2248 Inn\r\nENDDEF\r\n" +
+                    kHalt,
+                "LEV1.MAP:3:3: warning: the city name 'Frøstgåte' holds UTF-8, but the game draws "
+                "every byte as a character of code page 437: 'Fr├╕stg├Ñte' [utf8-name]\n"
+                "LEV1.MAP:5:5: warning: the store name 'Smédja' holds UTF-8, but the game draws "
+                "every byte as a character of code page 437: 'Sm├⌐dja' [utf8-name]\n"
+                "LEV1.MAP:6:8: warning: the item name 'Öx of Krön' holds UTF-8, but the game draws "
+                "every byte as a character of code page 437: '├ûx of Kr├╢n' [utf8-name]\n"
+                "LEV1.MAP:10:5: warning: the bar name 'The ≈ Inn' holds UTF-8, but the game draws "
+                "every byte as a character of code page 437: 'The Γëê Inn' [utf8-name]\n"
+                "LEV1.MAP:12:1: warning: HALT before any DEFMAP block: the main area is not "
                 "written [no-main-area]\n"
                 "0 errors, 5 warnings\n"},
       CheckCase{"LongLine",
@@ -404,13 +465,14 @@ TEST(CheckTableTest, TheListIsInCheckOrderWithNamesOfTheirOwn) {
   }
 }
 
-TEST(CheckReportTest, JsonHasEachProblemWithItsPlacesAndTheCounts) {
+TEST(CheckReportTest, JsonHasEachProblemWithItsPlacesFixAndTheCounts) {
   const nlohmann::json document = nlohmann::json::parse(
-      ReportOf("DEFCITY 1\r\nARMOR\r\nS\r\nITEM 1 A 1,5 1\r\nBANK\r\nENDITEM\r\nENDDEF\r\n" + kHalt,
+      ReportOf("DEFCITY 1\r\nARMOR\r\nS\r\nITEM 1 A 1,5 1\r\nBANK\r\nENDDEF\r\n" + kHalt,
                /*json=*/true));
   EXPECT_EQ(document["file"], "LEV1.MAP");
   EXPECT_EQ(document["errors"], 1);
   EXPECT_EQ(document["warnings"], 2);
+  EXPECT_EQ(document["unlisted"], 0);
   ASSERT_EQ(document["problems"].size(), 3u);
   const nlohmann::json& number = document["problems"][0];
   EXPECT_EQ(number["line"], 4);
@@ -419,6 +481,7 @@ TEST(CheckReportTest, JsonHasEachProblemWithItsPlacesAndTheCounts) {
   EXPECT_EQ(number["severity"], "warning");
   EXPECT_EQ(number["check"], "bad-number");
   EXPECT_TRUE(number["related"].empty());
+  EXPECT_FALSE(number.contains("fix"));
   const nlohmann::json& store = document["problems"][1];
   EXPECT_EQ(store["line"], 5);
   EXPECT_EQ(store["column"], 1);
@@ -429,7 +492,23 @@ TEST(CheckReportTest, JsonHasEachProblemWithItsPlacesAndTheCounts) {
   EXPECT_EQ(store["related"][0]["line"], 2);
   EXPECT_EQ(store["related"][0]["column"], 1);
   EXPECT_EQ(store["related"][0]["message"], "the store block opened here");
+  // The line ENDITEM goes in before line 5, with the line end the file has.
+  EXPECT_EQ(store["fix"], nlohmann::json::parse(R"({"title": "insert ENDITEM", "edits": [
+      {"line": 5, "column": 1, "end_line": 5, "end_column": 1, "text": "ENDITEM\r\n"}]})"));
   EXPECT_EQ(document["problems"][2]["check"], "no-main-area");
+}
+
+// Columns of a fix's edits are bytes, as the problem's own: after "≈" (3 bytes) the tab
+// is at byte 4, column 5.
+TEST(CheckReportTest, JsonEditsCountBytesAsTheProblemsDo) {
+  const nlohmann::json document = nlohmann::json::parse(
+      ReportOf("DEFSUBMAP 1\r\n" + Grid({"\u2248\t" + G(98)}) + kHalt, /*json=*/true));
+  const nlohmann::json& tab = document["problems"][1];
+  ASSERT_EQ(tab["check"], "tab");
+  EXPECT_EQ(tab["column"], 4);
+  EXPECT_EQ(tab["fix"]["edits"][0]["column"], tab["column"]);
+  EXPECT_EQ(tab["fix"]["edits"][0]["end_column"], tab["end_column"]);
+  EXPECT_EQ(tab["fix"]["edits"][0]["text"], "G");
 }
 
 TEST(CheckReportTest, WithWarningsAsErrorsEveryProblemIsAnError) {

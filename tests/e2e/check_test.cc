@@ -121,10 +121,89 @@ TEST(CheckCommandTest, JsonIsOneDocument) {
   const nlohmann::json document = nlohmann::json::parse(run.output);
   EXPECT_EQ(document["file"], "examples/BROKEN.MAP");
   EXPECT_EQ(document["errors"], 1);
-  EXPECT_EQ(document["warnings"], 15);
-  ASSERT_EQ(document["problems"].size(), 16u);
-  EXPECT_EQ(document["problems"][4]["check"], "store-not-closed");
-  EXPECT_EQ(document["problems"][4]["related"][0]["line"], 4);
+  EXPECT_EQ(document["warnings"], 18);
+  EXPECT_EQ(document["unlisted"], 0);
+  ASSERT_EQ(document["problems"].size(), 19u);
+  EXPECT_EQ(document["problems"][5]["check"], "store-not-closed");
+  EXPECT_EQ(document["problems"][5]["related"][0]["line"], 4);
+  EXPECT_EQ(document["problems"][5]["fix"]["title"], "insert ENDITEM");
+}
+
+// A file name is shown as its bytes, so that an editor opens the file it names: in the
+// text report as they are (but for control bytes, shown as vellmake shows them), in JSON
+// with \udcXX for a byte that is not UTF-8, which Python reads back to the name's bytes.
+TEST(CheckCommandTest, FileNamesAreShownAsTheirBytes) {
+  ScratchFolder folder;
+  folder.Write("LEV\xE9.MAP", "HALT\r\n");
+  folder.Write("L\x1B[2JV.MAP", "HALT\r\n");
+  const std::string warning =
+      ":1:1: warning: HALT before any DEFMAP block: the main area is not written "
+      "[no-main-area]\n0 errors, 1 warning\n";
+  EXPECT_EQ(CheckIn(folder.path(), {"lev\xE9"}).output, "LEV\xE9.MAP" + warning);
+  EXPECT_EQ(CheckIn(folder.path(), {"l\x1B[2jv"}).output, "L\u2190[2JV.MAP" + warning);
+  const LoggedRun json = CheckIn(folder.path(), {"--format=json", "lev\xE9"});
+  EXPECT_TRUE(json.output.starts_with("{\n  \"file\": \"LEV\\udce9.MAP\",\n  \"problems\": ["))
+      << json.output;
+  EXPECT_TRUE(CheckIn(folder.path(), {"--format=json", "l\x1B[2jv"})
+                  .output.starts_with("{\n  \"file\": \"L\\u001b[2JV.MAP\",\n"));
+  if (std::system("command -v python3 >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "python3 is not installed";
+  }
+  folder.Write("report.json", json.output);
+  const std::string open_it =
+      "cd '" + folder.path().string() +
+      "' && python3 -c 'import json, os; "
+      "open(os.fsencode(json.load(open(\"report.json\"))[\"file\"])).read()'";
+  EXPECT_EQ(std::system(open_it.c_str()), 0);
+}
+
+// A folder where the map source should be is a folder, also when it matches the name apart
+// from case.
+TEST(CheckCommandTest, AFolderIsAFolder) {
+  ScratchFolder folder;
+  std::filesystem::create_directory(folder / "lev1.map");
+  const LoggedRun run = CheckIn(folder.path(), {"lev1"});
+  EXPECT_EQ(run.exit_code, 5);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.errors, "vellmake: lev1.map: is a folder\n");
+}
+
+// A map source of a million bytes of city digits holds two million problems: the check
+// keeps the first thousand, counts the rest, and needs little memory for it.
+TEST(CheckCommandTest, ManyProblemsInLittleMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit allows";
+#else
+  ScratchFolder folder;
+  std::string source;
+  const std::string row = std::string(100, '1') + "\r\n";
+  for (int block = 0; block < 100; ++block) {
+    source += "DEFSUBMAP 1\r\n";
+    for (int r = 0; r < 100; ++r) source += row;
+  }
+  folder.Write("LEV1.MAP", source + "HALT\r\n");
+  // 64 MB of address space: a process of vellmake needs some 10.
+  const LoggedRun run = RunLogged(
+      "/bin/sh", {"-c", "ulimit -v 65536 && exec \"$0\" --check lev1", test::VellmakePath()},
+      folder.path());
+  EXPECT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  EXPECT_TRUE(
+      run.output.starts_with("LEV1.MAP:2:1: warning: city 1 is placed here, but this "
+                             "map source defines no city 1 [undefined-city]\n"))
+      << run.output.substr(0, 200);
+  // 1000 problems listed, then what was not, and all of them counted: each of the million
+  // digits places city 1, which is not defined, and all but the first place it again; 99
+  // blocks draw sub-area 1 again, and HALT comes before any main area.
+  size_t lines = 0;
+  for (char c : run.output) lines += c == '\n';
+  EXPECT_EQ(lines, 1002u);
+  const std::string tail = run.output.substr(run.output.rfind('\n', run.output.size() - 2) + 1);
+  EXPECT_EQ(tail, "0 errors, 2000099 warnings\n");
+  EXPECT_NE(run.output.find("\n1999099 more problems not listed: a check lists the first 1000 "
+                            "of a map source\n"),
+            std::string::npos);
+#endif
 }
 
 // Vim's quickfix list, with the README's two lines, finds every problem of the report at
@@ -180,7 +259,13 @@ TEST(OptionsTest, WrongCommandLinesExitWithTwoAndTheUsageOnStandardError) {
            {{"--all", "--jobs=2x"}, "--jobs wants a number of compiles from 1 to 1024, not '2x'"},
            {{"--all", "-j"}, "-j wants a number of compiles"},
            {{"--lsp", "--watch"}, "--lsp and --watch exclude each other"},
-           {{"--werror", "lev1"}, "--werror goes with --check"},
+           {{"--werror", "lev1"}, "--werror goes with --check or --fix"},
+           {{"--dry-run", "lev1"}, "--dry-run goes with --fix"},
+           {{"--fix"}, "which level? vellmake --fix LEVEL"},
+           {{"--fix", "a", "b"}, "one level at a time: vellmake --fix LEVEL"},
+           {{"--fix", "--check", "lev1"}, "--check and --fix exclude each other"},
+           {{"--fix", "--all"}, "--all and --fix exclude each other"},
+           {{"--fix", "--format=json", "lev1"}, "--format goes with --check"},
            {{"--check", "--format=xml", "lev1"},
             "--format wants text, json, sarif or github, not 'xml'"},
            {{"--color=sometimes", "lev1"}, "--color wants auto, always or never, not 'sometimes'"},

@@ -474,8 +474,9 @@ TEST_F(LanguageServerTest, ColoursGlyphsByKindAndTheWordsAsTheReadingTookThem) {
   EXPECT_EQ(legend["tokenTypes"],
             (json{"keyword", "number", "string", "water", "grass", "mountain", "desert", "forest",
                   "city", "wall", "entrance", "exit", "special", "kind15", "kind16", "treasure"}));
-  // In the store block "ENDDEF" is skipped: no keyword. "$" is treasure in a sub-area,
-  // grass in the main area; "A" the other way round.
+  // The store block left open ends at "ENDDEF", a keyword that ends the city block too;
+  // the item line after it stands between the blocks, where nothing of it is read. "$" is
+  // treasure in a sub-area, grass in the main area; "A" the other way round.
   const std::string source =
       "DEFCITY 3\r\nNAME\r\nÉtoile\r\nMAGIC\r\nRunes\r\nENDDEF\r\nITEM 1 Orb 5 300\r\nENDITEM\r\n"
       "ENDDEF\r\n" +
@@ -494,13 +495,12 @@ TEST_F(LanguageServerTest, ColoursGlyphsByKindAndTheWordsAsTheReadingTookThem) {
     }
   }
   const std::vector<T> expected = {
-      {0, 0, 7, "keyword"},   {0, 8, 1, "number"},    {1, 0, 4, "keyword"}, {2, 0, 6, "string"},
-      {3, 0, 5, "keyword"},   {4, 0, 5, "string"},    {6, 0, 4, "keyword"}, {6, 5, 1, "number"},
-      {6, 7, 3, "string"},    {6, 11, 1, "number"},   {6, 13, 3, "number"}, {7, 0, 7, "keyword"},
-      {8, 0, 6, "keyword"},   {9, 0, 9, "keyword"},   {9, 10, 1, "number"}, {10, 0, 2, "water"},
-      {10, 2, 1, "treasure"}, {10, 3, 1, "grass"},    {10, 4, 1, "exit"},   {10, 5, 1, "city"},
-      {10, 6, 94, "grass"},   {110, 0, 6, "keyword"}, {111, 0, 2, "grass"}, {111, 2, 1, "entrance"},
-      {111, 3, 1, "wall"},    {111, 4, 94, "grass"},
+      {0, 0, 7, "keyword"},   {0, 8, 1, "number"},  {1, 0, 4, "keyword"},    {2, 0, 6, "string"},
+      {3, 0, 5, "keyword"},   {4, 0, 5, "string"},  {5, 0, 6, "keyword"},    {8, 0, 6, "keyword"},
+      {9, 0, 9, "keyword"},   {9, 10, 1, "number"}, {10, 0, 2, "water"},     {10, 2, 1, "treasure"},
+      {10, 3, 1, "grass"},    {10, 4, 1, "exit"},   {10, 5, 1, "city"},      {10, 6, 94, "grass"},
+      {110, 0, 6, "keyword"}, {111, 0, 2, "grass"}, {111, 2, 1, "entrance"}, {111, 3, 1, "wall"},
+      {111, 4, 94, "grass"},
   };
   EXPECT_EQ(tokens, expected);
 }

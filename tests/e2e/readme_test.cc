@@ -225,6 +225,8 @@ const std::map<std::string, std::function<void(const ScratchFolder&)>> kSetUps =
 const std::map<std::string, std::string> kShownElsewhere = {
     {"git merge armor", "git_merge_test.cc"},
     {"git merge grotto", "git_merge_test.cc"},
+    {"vellmake --fix broken", "fix_command_test.cc"},
+    {"vellmake broken >/dev/null && vellview --city 1 broken", "fix_command_test.cc"},
 };
 
 TEST(ReadmeTest, EveryRunTheReadmeShowsPrintsWhatItShows) {

@@ -189,7 +189,7 @@ TEST(CheckSeveralTest, JsonIsOneDocumentOfTheirReports) {
   EXPECT_EQ(document["files"][2],
             (nlohmann::json{{"file", "NOPE.MAP"}, {"error", "no such file"}}));
   EXPECT_EQ(document["errors"], 1);
-  EXPECT_EQ(document["warnings"], 16);
+  EXPECT_EQ(document["warnings"], 19);
 }
 
 // SARIF: one log, one run, the results of each map source with its own file.
@@ -203,12 +203,12 @@ TEST(CheckSeveralTest, SarifIsOneLogOfTheirResults) {
   const nlohmann::json log = nlohmann::json::parse(run.output);
   ASSERT_EQ(log["runs"].size(), 1u);
   const nlohmann::json& results = log["runs"][0]["results"];
-  ASSERT_EQ(results.size(), 17u);
+  ASSERT_EQ(results.size(), 20u);
   EXPECT_EQ(results[0]["locations"][0]["physicalLocation"]["artifactLocation"]["uri"],
             "BROKEN.MAP");
-  EXPECT_EQ(results[16]["locations"][0]["physicalLocation"]["artifactLocation"]["uri"],
+  EXPECT_EQ(results[19]["locations"][0]["physicalLocation"]["artifactLocation"]["uri"],
             "WARNS.MAP");
-  EXPECT_EQ(results[16]["ruleId"], "no-main-area");
+  EXPECT_EQ(results[19]["ruleId"], "no-main-area");
 }
 
 // The compile reads its first level only, as it always has, and after its run says on

@@ -7,13 +7,16 @@
 namespace vell::test {
 
 // Compiles `map_source` as LEV1.MAP in `folder` (in-process, on a virtual screen) and
-// checks the same bytes, and tells where the two disagree; empty when they agree:
+// checks the same bytes, and tells where the two disagree; empty when they agree. The check
+// reads as the compile does up to the first place where it reads on otherwise (a command
+// that a block left open swallows: city-not-closed, store-not-closed, grid-ends-early at a
+// line whose command word belongs to another block; or a misspelt keyword it reads as the
+// keyword). Before that place:
 // - when the compile stops on an error of the map source, the check reports an error at
-//   the line the stop is about;
-// - when the compile ends (HALT, or after the main area), every error the check reports
-//   is a command swallowed by a block left open (city-not-closed, store-not-closed,
-//   grid-ends-early), at a line whose command word belongs to another block.
-// A compile that ends with a fatal error or Ctrl-C is not compared.
+//   the line the stop is about, and none before it;
+// - when the compile ends (HALT, or after the main area), the check reports no error.
+// A compile that ends with a fatal error or Ctrl-C is not compared, nor a stop past the
+// problems that the check lists.
 std::string CheckDisagreement(const std::string& map_source, const std::filesystem::path& folder);
 
 }  // namespace vell::test

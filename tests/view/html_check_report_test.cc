@@ -32,9 +32,9 @@ TEST(ReadCheckReportTest, ReadsWhatTheCheckWrites) {
   ASSERT_TRUE(ReadCheckReport((folder / "report.json").string(), report, error)) << error;
   EXPECT_EQ(report.file, "BROKEN.MAP");
   EXPECT_EQ(report.errors, 1);
-  EXPECT_EQ(report.warnings, 15);
-  ASSERT_EQ(report.problems.size(), 16u);
-  const CheckReport::Problem& store = report.problems[4];
+  EXPECT_EQ(report.warnings, 18);
+  ASSERT_EQ(report.problems.size(), 19u);
+  const CheckReport::Problem& store = report.problems[5];
   EXPECT_EQ(store.place.line, 9);
   EXPECT_EQ(store.place.column, 1);
   EXPECT_EQ(store.severity, "error");
@@ -42,7 +42,7 @@ TEST(ReadCheckReportTest, ReadsWhatTheCheckWrites) {
   ASSERT_EQ(store.related.size(), 1u);
   EXPECT_EQ(store.related[0].line, 4);
   EXPECT_EQ(store.related[0].message, "the store block opened here");
-  const CheckReport::Problem& utf8 = report.problems[9];
+  const CheckReport::Problem& utf8 = report.problems[12];
   EXPECT_EQ(utf8.check, "utf8");
   EXPECT_EQ(utf8.message.substr(0, 11), "'\u2248\u2248\u2248'");
   EXPECT_EQ(utf8.place.end_column - utf8.place.column, 9);
