@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "reading/outline_keeper.h"
 #include "runtime/file_bytes.h"
 #include "runtime/io_code.h"
 #include "text/level_name.h"
@@ -32,7 +31,7 @@ bool ReadLevelSource(const std::string& level, LevelSource& source, std::string&
   } else {
     source.bytes = std::move(file.bytes);
     source.stamp = file.stamp;
-    source.blocks = ReadOutline(source.bytes).grids;
+    source.areas = ReadAreaBlocks(source.bytes);
     return true;
   }
   return false;
@@ -40,18 +39,10 @@ bool ReadLevelSource(const std::string& level, LevelSource& source, std::string&
 
 std::vector<AreaBlock> AreaBlocks(const LevelSource& source, std::optional<int> area) {
   std::vector<AreaBlock> areas;
-  for (const GridBlock& block : source.blocks) {
-    const int number = block.kind == AreaKind::kMainArea ? 0 : block.number;
-    if (block.kind == AreaKind::kSubArea && (number < 1 || number > 3)) continue;
-    if (area && *area != number) continue;
-    auto kept = std::find_if(areas.begin(), areas.end(),
-                             [number](const AreaBlock& a) { return a.area == number; });
-    if (kept == areas.end()) {
-      areas.push_back({number, &block, 1});
-    } else {
-      kept->block = &block;
-      ++kept->blocks;
-    }
+  for (int number = 0; number <= 3; ++number) {
+    const auto index = static_cast<size_t>(number);
+    if (!source.areas.last[index] || (area && *area != number)) continue;
+    areas.push_back({number, &*source.areas.last[index], source.areas.count[index]});
   }
   std::sort(areas.begin(), areas.end(), [](const AreaBlock& a, const AreaBlock& b) {
     return a.block->header.start < b.block->header.start;

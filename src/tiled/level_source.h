@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "merge/cell_merge.h"
+#include "reading/area_block_keeper.h"
 #include "reading/level_outline.h"
 #include "runtime/base_name.h"
 #include "runtime/file_identity.h"
@@ -18,14 +19,14 @@ struct LevelSource {
   BaseName base_name{"", "."};
   std::string file;  // the map source as the user would type it: "LEV1.MAP", "lev1.map"
   std::string bytes;
-  FileStamp stamp;  // the file as it was read, for a rewrite to check
-  std::vector<GridBlock> blocks;
+  FileStamp stamp;       // the file as it was read, for a rewrite to check
+  AreaBlocksRead areas;  // the last grid block of each area, as the compile reads them
 };
 
 // velltiled reads a map source whole, and only up to this size: a level whose four areas
 // and ten cities fill every line to the 255 bytes the compile reads takes some 250 KB, so
-// 1 MiB leaves room for long lines, notes and old drawings, while the outline of the
-// largest map source allowed stays within a few hundred megabytes.
+// 1 MiB leaves room for long lines, notes and old drawings. Of its blocks only the last of
+// each area is kept.
 inline constexpr size_t kMaxMapSourceBytes = 1 << 20;
 
 // Reads the map source of the level named by the command-line argument `level`, found by

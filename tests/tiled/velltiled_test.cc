@@ -898,6 +898,29 @@ TEST(VelltiledTest, MapSourcesVelltiledDoesNotRead) {
             "velltiled reads\n");
 }
 
+// A map source of the largest size velltiled reads, made of nothing but grid blocks of
+// empty rows: only the last block of each area is kept, so it is read in little memory.
+TEST(VelltiledTest, AMapSourceOfManyBlocksIsReadInLittleMemory) {
+  ScratchFolder folder;
+  std::string source;
+  const std::string block = "DEFSUBMAP 1\n" + std::string(100, '\n');
+  while (source.size() + block.size() + 8 < (1 << 20)) source += block;
+  folder.Write("LEV1.MAP", source + "HALT\n");
+#if !defined(__SANITIZE_ADDRESS__)
+  const std::string limited =
+      "ulimit -v 131072 && exec " + std::string(VELLTILED_PATH) + " export lev1";
+  LoggedRun run = test::RunLogged("/bin/sh", {"-c", limited}, folder.path());
+#else
+  LoggedRun run = RunVelltiled(folder.path(), {"export", "lev1"});
+#endif
+  EXPECT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_NE(run.output.find("Wrote LEV1-SUB1.tmx: Sub-Area 1"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("the last of its " + std::to_string(source.size() / block.size()) +
+                            " DEFSUBMAP 1 blocks"),
+            std::string::npos)
+      << run.output;
+}
+
 // A sub-area drawn twice: the level keeps the last drawing, and that is the one exported
 // and imported.
 TEST(VelltiledTest, TheLastBlockOfAnAreaIsTheOneExported) {
