@@ -50,10 +50,17 @@ int Print(const char* text) {
 
 int UsageError(const std::string& message) { return vell::UsageError("velltiled", message); }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// What a first pass over the command line decided: go on with `options`, or end at once
+// with `exit_code` (a help shown, or a wrong option).
+struct Parsed {
   vell::TiledOptions options;
+  std::optional<int> exit_code;
+};
+
+// Reads the options; optind stands at the command afterwards.
+Parsed ParseOptions(int argc, char** argv) {
+  Parsed parsed;
+  vell::TiledOptions& options = parsed.options;
   static const option kOptions[] = {
       {"area", required_argument, nullptr, 'a'}, {"force", no_argument, nullptr, 'f'},
       {"dry-run", no_argument, nullptr, 'n'},    {"help", no_argument, nullptr, 'h'},
@@ -65,7 +72,7 @@ int main(int argc, char** argv) {
     switch (option) {
       case 'a':
         options.area = vell::ParseArea(optarg);
-        if (!options.area) return UsageError(vell::AreaWanted(optarg));
+        if (!options.area) parsed.exit_code = UsageError(vell::AreaWanted(optarg));
         break;
       case 'f':
         options.force = true;
@@ -77,20 +84,61 @@ int main(int argc, char** argv) {
       case 'O': {
         const auto side = option == 'T' ? vell::ConflictSide::kTheirs : vell::ConflictSide::kOurs;
         if (options.conflicts_take && *options.conflicts_take != side)
-          return UsageError("--theirs or --ours, not both");
+          parsed.exit_code = UsageError("--theirs or --ours, not both");
         options.conflicts_take = side;
         break;
       }
       case 'h':
-        return Print(kUsage);
+        parsed.exit_code = Print(kUsage);
+        break;
       case 'V':
-        return Print("velltiled 1.00\n");
+        parsed.exit_code = Print("velltiled 1.00\n");
+        break;
       default:
-        if (optopt == 'a') return UsageError(vell::AreaWanted(std::nullopt));
-        return UsageError(optopt ? std::string("unknown option -") + static_cast<char>(optopt)
-                                 : std::string("unknown option ") + argv[optind - 1]);
+        parsed.exit_code =
+            optopt == 'a' ? UsageError(vell::AreaWanted(std::nullopt))
+            : optopt      ? UsageError(std::string("unknown option -") + static_cast<char>(optopt))
+                          : UsageError(std::string("unknown option ") + argv[optind - 1]);
     }
+    if (parsed.exit_code) break;
   }
+  return parsed;
+}
+
+int Export(const std::string& level, const vell::TiledOptions& options) {
+  if (options.dry_run) return UsageError("--dry-run is for import");
+  if (options.conflicts_take) {
+    return UsageError(*options.conflicts_take == vell::ConflictSide::kTheirs
+                          ? "--theirs is for import"
+                          : "--ours is for import");
+  }
+  return vell::ExportAreas(level, options, std::cout, std::cerr);
+}
+
+// `level` is a level, its world (LEVEL.world) or one of its maps (LEVEL-SUB2.tmx).
+int Import(const std::string& level, vell::TiledOptions options) {
+  if (options.force) return UsageError("--force is for export");
+  std::optional<std::string> map_file;
+  std::string level_name = level;
+  if (level.size() > 6 && vell::UpperCase(level.substr(level.size() - 6)) == ".WORLD") {
+    level_name = level.substr(0, level.size() - 6);
+  } else if (const std::optional<vell::MapFileName> map = vell::ParseMapFileName(level)) {
+    if (options.area && *options.area != map->area) {
+      return UsageError("--area " + (*options.area ? std::to_string(*options.area) : "main") +
+                        " and the map " + level + " name different areas");
+    }
+    options.area = map->area;
+    map_file = level;
+    level_name = map->level;
+  }
+  return vell::ImportAreas(level_name, map_file, options, std::cout, std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Parsed parsed = ParseOptions(argc, argv);
+  if (parsed.exit_code) return *parsed.exit_code;
   if (optind == argc) return UsageError("export or import?");
   const std::string command = argv[optind];
   if (command != "export" && command != "import")
@@ -100,32 +148,8 @@ int main(int argc, char** argv) {
   const std::string level = argv[optind + 1];
   if (level.empty()) return UsageError("which level?");
 
-  int status;
-  if (command == "export") {
-    if (options.dry_run) return UsageError("--dry-run is for import");
-    if (options.conflicts_take)
-      return UsageError(*options.conflicts_take == vell::ConflictSide::kTheirs
-                            ? "--theirs is for import"
-                            : "--ours is for import");
-    status = vell::ExportAreas(level, options, std::cout, std::cerr);
-  } else {
-    if (options.force) return UsageError("--force is for export");
-    std::optional<std::string> map_file;
-    std::string level_name = level;
-    // LEVEL.world names the level whose world it is.
-    if (level.size() > 6 && vell::UpperCase(level.substr(level.size() - 6)) == ".WORLD") {
-      level_name = level.substr(0, level.size() - 6);
-    } else if (const std::optional<vell::MapFileName> map = vell::ParseMapFileName(level)) {
-      if (options.area && *options.area != map->area) {
-        return UsageError("--area " + (*options.area ? std::to_string(*options.area) : "main") +
-                          " and the map " + level + " name different areas");
-      }
-      options.area = map->area;
-      map_file = level;
-      level_name = map->level;
-    }
-    status = vell::ImportAreas(level_name, map_file, options, std::cout, std::cerr);
-  }
+  const int status =
+      command == "export" ? Export(level, parsed.options) : Import(level, parsed.options);
   std::cout.flush();
   if (!std::cout) {
     std::fputs("velltiled: cannot write to standard output\n", stderr);
