@@ -24,10 +24,8 @@ void AreaBlockKeeper::GridRowConverted(const SourceLine& line, std::string_view,
 }
 
 AreaBlocksRead ReadAreaBlocks(std::string_view bytes) {
-  MapSource source;
-  source.OpenText(std::string(bytes));
   AreaBlockKeeper keeper;
-  ReadQuietly(source, keeper);
+  ReadQuietly(bytes, keeper);
   return std::move(keeper.areas());
 }
 

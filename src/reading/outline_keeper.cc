@@ -149,10 +149,8 @@ void OutlineKeeper::GridRowConverted(const SourceLine& line, std::string_view, A
 }
 
 LevelOutline ReadOutline(std::string_view bytes) {
-  MapSource source;
-  source.OpenText(std::string(bytes));
   OutlineKeeper keeper;
-  ReadQuietly(source, keeper);
+  ReadQuietly(bytes, keeper);
   return std::move(keeper.outline());
 }
 

@@ -227,6 +227,12 @@ ReadingEnd ReadQuietly(MapSource& source, ReadingObserver& observer, Recovering 
   return ReadMapSource({source, console, nothing, nothing, observer, recovering}, state);
 }
 
+ReadingEnd ReadQuietly(std::string_view bytes, ReadingObserver& observer, Recovering recovering) {
+  MapSource source;
+  source.OpenText(std::string(bytes));
+  return ReadQuietly(source, observer, recovering);
+}
+
 ReadingEnd ReadMapSource(const Reading& reading, ReadingState& state) {
   return TopLevel(reading, state).Read();
 }

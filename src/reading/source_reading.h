@@ -74,6 +74,9 @@ ReadingEnd ReadMapSource(const Reading& reading, ReadingState& state);
 // hears everything.
 ReadingEnd ReadQuietly(MapSource& source, ReadingObserver& observer,
                        Recovering recovering = Recovering::kAsMeant);
+// The same over the bytes of a map source, as an editor or a file read whole holds them.
+ReadingEnd ReadQuietly(std::string_view bytes, ReadingObserver& observer,
+                       Recovering recovering = Recovering::kAsMeant);
 
 // The words that are commands at the top level of a map source.
 bool IsTopLevelCommand(std::string_view command);

@@ -9,12 +9,12 @@
 
 #include "runtime/virtual_screen.h"
 #include "support/compile_run.h"
+#include "support/decoded_png.h"
 #include "support/example_level.h"
 #include "support/map_text.h"
 #include "support/record_bytes.h"
 #include "support/run_binary.h"
 #include "support/scratch.h"
-#include "view/decoded_png.h"
 #include "view/text_view.h"
 
 namespace vell {

@@ -8,33 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "view/decoded_png.h"
+#include "support/decoded_png.h"
 
 namespace vell {
 namespace {
-
-// The chunks of a PNG file, by type, their data joined where a type comes more than once.
-std::map<std::string, std::string> Chunks(const std::string& png) {
-  std::map<std::string, std::string> chunks;
-  for (size_t at = 8; at + 12 <= png.size();) {
-    const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(png[i])); };
-    const uint32_t length = byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3);
-    chunks[png.substr(at + 4, 4)] += png.substr(at + 8, length);
-    at += 12 + length;
-  }
-  return chunks;
-}
-
-std::string Inflated(const std::string& data, size_t size) {
-  std::string out(size + 1, '\0');
-  uLongf length = out.size();
-  if (uncompress(reinterpret_cast<Bytef*>(out.data()), &length,
-                 reinterpret_cast<const Bytef*>(data.data()), data.size()) != Z_OK) {
-    return {};
-  }
-  out.resize(length);
-  return out;
-}
 
 // Stripes of `colors`, one a column, in `drawn` (by default the colours named).
 class Stripes : public RowPicture {
@@ -68,7 +45,7 @@ TEST(PngPictureTest, FewColoursTakeFewerBits) {
            {1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 4}, {16, 4}, {17, 8}, {256, 8}}) {
     const std::vector<Rgb> colors = Grey(count);
     const std::string png = EncodePng(Stripes(colors));
-    EXPECT_EQ(Chunks(png)["IHDR"][8], bits) << count;
+    EXPECT_EQ(test::PngChunks(png)["IHDR"][8], bits) << count;
     const test::DecodedPng decoded = test::DecodePng(png);
     ASSERT_EQ(decoded.width, 3 * count) << count;
     for (int x = 0; x < decoded.width; ++x) {
@@ -79,7 +56,7 @@ TEST(PngPictureTest, FewColoursTakeFewerBits) {
   // A colour named twice is one palette entry.
   std::vector<Rgb> twice = Grey(2);
   twice.push_back(twice[0]);
-  EXPECT_EQ(Chunks(EncodePng(Stripes(twice)))["PLTE"].size(), 6u);
+  EXPECT_EQ(test::PngChunks(EncodePng(Stripes(twice)))["PLTE"].size(), 6u);
 }
 
 TEST(PngPictureTest, AColourNotNamedOrTooManyColoursEncodeNothing) {
@@ -90,9 +67,9 @@ TEST(PngPictureTest, AColourNotNamedOrTooManyColoursEncodeNothing) {
 // Rows are stored unfiltered (filter type 0), whatever they hold.
 TEST(PngPictureTest, EveryRowIsUnfiltered) {
   const Stripes stripes(Grey(5));
-  const std::map<std::string, std::string> chunks = Chunks(EncodePng(stripes));
+  const std::map<std::string, std::string> chunks = test::PngChunks(EncodePng(stripes));
   // Two rows of 15 pixels at 4 bits: a filter byte and 8 bytes each.
-  const std::string pixels = Inflated(chunks.at("IDAT"), 2 * 9);
+  const std::string pixels = test::Inflated(chunks.at("IDAT"), 2 * 9);
   ASSERT_EQ(pixels.size(), 2u * 9);
   EXPECT_EQ(pixels[0], 0);
   EXPECT_EQ(pixels[9], 0);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "view/decoded_png.h"
+#include "support/decoded_png.h"
 #include "view/view_level.h"
 
 namespace vell {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "support/decoded_png.h"
 #include "view/area_picture.h"
 #include "view/bitmap_font.h"
-#include "view/decoded_png.h"
 #include "view/view_level.h"
 
 namespace vell {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/decoded_png.h"
 #include "view/bitmap_font.h"
-#include "view/decoded_png.h"
 #include "view/view_level.h"
 
 namespace vell {

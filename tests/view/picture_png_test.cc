@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "runtime/png_picture.h"
+#include "support/decoded_png.h"
 #include "view/area_picture.h"
-#include "view/decoded_png.h"
 #include "view/grid_picture.h"
 #include "view/overview_picture.h"
 #include "view/view_level.h"
@@ -19,34 +19,11 @@
 namespace vell {
 namespace {
 
-// The chunks of a PNG file, by type, their data joined where a type comes more than once.
-std::map<std::string, std::string> Chunks(const std::string& png) {
-  std::map<std::string, std::string> chunks;
-  for (size_t at = 8; at + 12 <= png.size();) {
-    const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(png[i])); };
-    const uint32_t length = byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3);
-    chunks[png.substr(at + 4, 4)] += png.substr(at + 8, length);
-    at += 12 + length;
-  }
-  return chunks;
-}
-
-std::string Inflated(const std::string& data, size_t size) {
-  std::string out(size + 1, '\0');
-  uLongf length = out.size();
-  if (uncompress(reinterpret_cast<Bytef*>(out.data()), &length,
-                 reinterpret_cast<const Bytef*>(data.data()), data.size()) != Z_OK) {
-    return {};
-  }
-  out.resize(length);
-  return out;
-}
-
 TEST(PicturePngTest, AnAreaIsIndexedColourWithItsKindsAsPaletteAndNoFilter) {
   test::ScratchFolder folder;
   const Level level = test::CompiledExample(folder);
   const std::string png = EncodePng(AreaPicture(level.main_area->grid, 4));
-  std::map<std::string, std::string> chunks = Chunks(png);
+  std::map<std::string, std::string> chunks = test::PngChunks(png);
   const std::string& header = chunks["IHDR"];
   ASSERT_EQ(header.size(), 13u);
   EXPECT_EQ(header[8], 4);  // bits a pixel: the cells take 16 colours
@@ -63,7 +40,7 @@ TEST(PicturePngTest, AnAreaIsIndexedColourWithItsKindsAsPaletteAndNoFilter) {
   EXPECT_EQ(chunks["PLTE"], palette);
   EXPECT_EQ(chunks["PLTE"].size(), 16u * 3);
   // Each of the 400 rows: filter type 0 (none), then two pixels a byte.
-  const std::string pixels = Inflated(chunks["IDAT"], 400 * 201);
+  const std::string pixels = test::Inflated(chunks["IDAT"], 400 * 201);
   ASSERT_EQ(pixels.size(), 400u * 201);
   for (size_t row = 0; row < 400; ++row) EXPECT_EQ(pixels[row * 201], 0) << row;
   // Pixels (0, 0) and (1, 0) are water, palette entry 0; (40, 0) and (41, 0) grass, entry 1.

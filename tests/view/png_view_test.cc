@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "support/decoded_png.h"
 #include "support/small_disk.h"
 #include "view/area_picture.h"
-#include "view/decoded_png.h"
 #include "view/view_level.h"
 
 namespace vell {
