@@ -4,7 +4,11 @@
 # make fuzz            each fuzz target for FUZZ_SECONDS (60) seconds
 # make bench           the performance figures of this machine
 # make                 build vellmake, vellview and velltiled
-# make install         install them into PREFIX/bin (PREFIX=/usr/local)
+# make install         install them, their manual pages, bash completion and editor
+#                      files under PREFIX (/usr/local), inside DESTDIR if given
+# make uninstall       remove what make install installed (the same PREFIX and DESTDIR)
+# make deb             a Debian package of them all, in BUILD/deb
+# make install-tiled   the Tiled extension into your own Tiled (TILED_EXTENSIONS)
 
 BUILD ?= build
 GENERATOR := $(if $(shell command -v ninja 2>/dev/null),-G Ninja,)
@@ -21,8 +25,9 @@ SANITIZE = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-fram
 FUZZ_SECONDS ?= 60
 
 PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all build install test demo check-sanitize fuzz bench clean
+.PHONY: all build install uninstall deb install-tiled test demo check-sanitize fuzz bench clean
 
 all: build
 
@@ -32,8 +37,30 @@ build:
 	@cmake --build $(BUILD) --target vellmake vellview velltiled -j $(JOBS)
 
 install: build
-	@cmake --install $(BUILD) --prefix $(PREFIX) --component Unspecified >/dev/null
-	@echo "Installed vellmake, vellview and velltiled in $(PREFIX)/bin"
+	@cmake --build $(BUILD) --target man
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --component Unspecified >/dev/null
+	@echo "Installed vellmake, vellview and velltiled in $(DESTDIR)$(PREFIX)/bin, their manual pages," \
+	  "bash completion and the Vim and Neovim files"
+
+# What make install puts there, listed by an install into a scratch folder.
+uninstall:
+	@scratch=$$(mktemp -d) && trap 'rm -rf "$$scratch"' EXIT && \
+	  DESTDIR="$$scratch" cmake --install $(BUILD) --prefix /prefix --component Unspecified >/dev/null && \
+	  cd "$$scratch/prefix" && find . \( -type f -o -type l \) | while read -r file; do \
+	    rm -f "$(DESTDIR)$(PREFIX)/$${file#./}"; done
+	@echo "Removed vellmake, vellview, velltiled and their files from $(DESTDIR)$(PREFIX)"
+
+# Tiled reads extensions from each user's own folder only, so this one is for each user.
+TILED_EXTENSIONS ?= $(if $(XDG_CONFIG_HOME),$(XDG_CONFIG_HOME),$(HOME)/.config)/tiled/extensions
+install-tiled:
+	@[ -d editors/tiled ] || { echo "There is no Tiled extension in editors/tiled" >&2; exit 1; }
+	@mkdir -p "$(TILED_EXTENSIONS)" && cp editors/tiled/*.js "$(TILED_EXTENSIONS)/"
+	@echo "Installed the Tiled extension in $(TILED_EXTENSIONS); start Tiled again to load it"
+
+deb: build
+	@scripts/deps.sh deb
+	@cmake --build $(BUILD) --target man
+	@packaging/build-deb.sh $(BUILD) $(BUILD)/deb
 
 test:
 	@scripts/deps.sh test

@@ -3,14 +3,16 @@
 
 usage: bench/run.py BUILD_DIR
 
-BUILD_DIR holds the built vellmake, and bench/screen_check, bench/lsp_latency and
+BUILD_DIR holds the built vellmake and vellview, and bench/screen_check, bench/lsp_latency and
 bench/vell_bench from a build with -DVELL_BENCH=ON. Whole-process wall times come from this script's own clock
 (medians over repeated runs), peak resident memory from /usr/bin/time.
 """
 
 import base64
 import fcntl
+import json
 import os
+import re
 import shutil
 import statistics
 import struct
@@ -120,35 +122,79 @@ def tiled_figures(build, work):
                                for _ in range(runs))
     unchanged = statistics.median(spawn_logged([velltiled, "import", "lev1"], folder)
                                   for _ in range(runs))
-    # One painted cell in each area: every import then writes the map source anew.
+    # One painted cell in each area: every import then writes the map source anew (and,
+    # where the map records what it was exported from, the map's record), so each run
+    # starts again from the map source and the maps as painted.
+    painted = {}
     for name in ("LEV1-SUB1", "LEV1-SUB2", "LEV1-SUB3", "LEV1-MAIN"):
         path = os.path.join(folder, name + ".tmx")
         with open(path) as f:
             text = f.read()
         start = text.index('<data encoding="csv">\n') + len('<data encoding="csv">\n')
-        with open(path, "w") as f:
-            f.write(text[:start] + "4" + text[text.index(",", start):])
+        painted[path] = text[:start] + "4" + text[text.index(",", start):]
     written = []
     for _ in range(runs):
         with open(source, "wb") as f:
             f.write(original)
+        for path, text in painted.items():
+            with open(path, "w") as f:
+                f.write(text)
         written.append(spawn_logged([velltiled, "import", "lev1"], folder))
+    with open(source, "wb") as f:
+        f.write(original)
+    for path, text in painted.items():
+        with open(path, "w") as f:
+            f.write(text)
     rss = peak_rss_kb([velltiled, "import", "lev1"], folder) / 1024
     # A zlib bomb: 64 MiB of tile ids packed into some 64 KB.
     bomb = base64.b64encode(zlib.compress(b"\x02\x00\x00\x00" * (16 << 20), 9)).decode()
     with open(os.path.join(folder, "LEV1-MAIN.tmx"), "w") as f:
-        f.write('<map width="100" height="100"><tileset firstgid="1" source="vellmarch.tsx"/>'
+        f.write('<map width="100" height="100"><tileset firstgid="1" name="embedded"/>'
                 '<layer width="100" height="100"><data encoding="base64" compression="zlib">'
                 + bomb + "</data></layer></map>")
     bomb_time = statistics.median(spawn_logged([velltiled, "import", "lev1"], folder, True)
                                   for _ in range(5))
     bomb_rss = peak_rss_kb([velltiled, "import", "lev1"], folder) / 1024
+    # The same four maps saved by Tiled as JSON, nothing changed, found by their names.
+    with open(source, "wb") as f:
+        f.write(original)
+    for name in ("LEV1-SUB1", "LEV1-SUB2", "LEV1-SUB3", "LEV1-MAIN"):
+        tmx = os.path.join(folder, name + ".tmx")
+        os.remove(tmx)
+    subprocess.run([velltiled, "export", "--force", "lev1"], cwd=folder, check=True,
+                   stdout=subprocess.DEVNULL)
+    for name in ("LEV1-SUB1", "LEV1-SUB2", "LEV1-SUB3", "LEV1-MAIN"):
+        tmx = os.path.join(folder, name + ".tmx")
+        with open(tmx) as f:
+            text = f.read()
+        csv = text[text.index('<data encoding="csv">') + 21:text.index("</data>")]
+        tileset = re.search(r'<tileset firstgid="1" source="([^"]+)"/>', text).group(1)
+        properties = re.findall(r'<property name="([^"]+)" value="([^"]*)"/>', text)
+        os.remove(tmx)
+        with open(os.path.join(folder, name + ".tmj"), "w") as f:
+            json.dump({"type": "map", "version": "1.8", "orientation": "orthogonal",
+                       "renderorder": "right-down", "width": 100, "height": 100,
+                       "tilewidth": 32, "tileheight": 32, "infinite": False,
+                       "properties": [{"name": n, "type": "string", "value": v}
+                                      for n, v in properties],
+                       "layers": [{"id": 1, "name": name, "type": "tilelayer", "width": 100,
+                                   "height": 100, "x": 0, "y": 0, "opacity": 1,
+                                   "visible": True,
+                                   "data": [int(n) for n in csv.split(",")]}],
+                       "tilesets": [{"firstgid": 1, "source": tileset}]}, f, indent=1)
+    world = os.path.join(folder, "LEV1.world")
+    if os.path.exists(world):
+        os.remove(world)  # it names the .tmx maps
+    json_import = statistics.median(spawn_logged([velltiled, "import", "lev1"], folder)
+                                    for _ in range(runs))
+    json_rss = peak_rss_kb([velltiled, "import", "lev1"], folder) / 1024
     print(f"velltiled, the four areas of the example level, median of {runs} runs")
     print(f"  export              {ms(export)}")
     print(f"  import, no change   {ms(unchanged)}")
     print(f"  import, 4 rows      {ms(statistics.median(written))}   peak resident {rss:6.2f} MB")
     print(f"  import of a zlib bomb ({len(bomb) // 1024} KB of base64 for 64 MiB): refused in "
           f"{ms(bomb_time)}, peak resident {bomb_rss:6.2f} MB")
+    print(f"  import, JSON maps   {ms(json_import)}   peak resident {json_rss:6.2f} MB")
 
 
 def city_blocks(count, changing):
@@ -240,6 +286,26 @@ def main():
         blocks_rss = peak_rss_kb([vellmake, "--check", "lev1"], blocks) / 1024
         print(f"  peak resident       {example_rss:6.2f} MB; on 10 000 city blocks {blocks_rss:6.2f} MB, "
               f"{blocks_rss / example_rss:.2f} times (target 2 at most)")
+        print()
+
+        # The level files as the compile writes them into an empty folder (those above hold
+        # the bytes the runs before left in records the map source does not define).
+        vellview = os.path.join(build, "vellview")
+        pictures = os.path.join(work, "pictures")
+        os.mkdir(pictures)
+        shutil.copy(os.path.join(ROOT, "examples", "LEV1.MAP"), pictures)
+        subprocess.run([vellmake, "lev1"], cwd=pictures, stdout=subprocess.DEVNULL, check=True)
+        subprocess.run([vellview, "--png", "images", "lev1"], cwd=pictures,
+                       stdout=subprocess.DEVNULL, check=True)
+        files = ["LEV1.CTY", "LEV1.SUB", "LEV1.MOD"]
+        cat_files, png = [], []
+        for _ in range(runs):
+            cat_files.append(spawn_logged(["/bin/cat"] + files, pictures))
+            png.append(spawn_logged([vellview, "--png", "images", "lev1"], pictures))
+        cat_files_median, png_median = statistics.median(cat_files), statistics.median(png)
+        print(f"Pictures, median of {runs} runs: the four areas and the overview at 4 pixels a cell")
+        print(f"  cat of the level files {ms(cat_files_median)}")
+        print(f"  vellview --png      {ms(png_median)}   ratio {png_median / cat_files_median:.2f} (target 10 at most)")
         print()
 
         for title, rate in (("fast reader", None), ("slow reader, 1 MB/s", 1_000_000)):

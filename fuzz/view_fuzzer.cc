@@ -16,9 +16,11 @@
 
 #include "area/glyph_table.h"
 #include "reading/source_reading.h"
+#include "runtime/png_picture.h"
 #include "runtime/virtual_screen.h"
 #include "view/area_picture.h"
 #include "view/diff_view.h"
+#include "view/grid_picture.h"
 #include "view/json_view.h"
 #include "view/level.h"
 #include "view/level_diff.h"
@@ -135,8 +137,17 @@ void Exercise(std::optional<std::string_view> city, std::optional<std::string_vi
   vell::DiffText(changes, "LEV1");
   vell::DiffJson(changes, "LEV1", "a", "b");
 
-  for (const vell::Level::Area& area : level.sub_areas) Draw(vell::AreaPicture(area.grid, 3));
-  if (level.main_area || !level.sub_areas.empty()) Draw(vell::OverviewPicture(level, "LEV1", 1));
+  for (const vell::Level::Area& area : level.sub_areas) {
+    const vell::AreaPicture picture(area.grid, 3);
+    Draw(picture);
+    // Every colour a picture draws is in its palette.
+    Require(!vell::EncodePng(picture).empty(), "an area's picture is encoded");
+  }
+  if (level.main_area) {
+    const vell::AreaPicture labelled(level.main_area->grid, 6);
+    Draw(vell::GridPicture(labelled, 6));
+  }
+  if (level.main_area || !level.sub_areas.empty()) Draw(vell::OverviewPicture(level, "LEV1", {1}));
 }
 
 }  // namespace

@@ -1,22 +1,25 @@
 #!/bin/sh
 # Checks the Debian packages that building (and testing) needs. Run as root, it installs
 # what is missing; otherwise it names the exact apt-get line and fails.
-#   scripts/deps.sh build   the compiler, the build tools and the libraries
+#   scripts/deps.sh build   the compiler, the build tools, the libraries and scdoc (for
+#                           the manual pages)
 #   scripts/deps.sh test    those, the test libraries and the real clients the tests use:
-#                           Tiled, Vim, Neovim, Chromium, git, patch, Python, the npm
-#                           packages of tests/editors/textmate, tests/browser and
-#                           tests/check/sarif
+#                           Tiled, Vim, Neovim, Chromium, git, patch, Python, man, dpkg's
+#                           tools, the npm packages of tests/editors/textmate, tests/browser
+#                           and tests/check/sarif
+#   scripts/deps.sh deb     those of build and dpkg's tools that build a package
 #   scripts/deps.sh fuzz    those and clang with libFuzzer, libvterm
 #   scripts/deps.sh bench   those and Google Benchmark, libvterm, python3 and time
 set -eu
 
-packages="cmake g++ make libpng-dev zlib1g-dev libpugixml-dev nlohmann-json3-dev"
+packages="cmake g++ make libpng-dev zlib1g-dev libpugixml-dev nlohmann-json3-dev scdoc"
 case "${1:-build}" in
   build) ;;
-  test) packages="$packages libgtest-dev libvterm-dev tiled vim neovim git chromium patch python3" ;;
+  test) packages="$packages libgtest-dev libvterm-dev tiled vim neovim git chromium man-db dpkg-dev patch python3" ;;
+  deb) packages="$packages dpkg-dev" ;;
   fuzz) packages="$packages clang libclang-rt-dev libvterm-dev" ;;
   bench) packages="$packages libbenchmark-dev libvterm-dev python3 time" ;;
-  *) echo "usage: $0 build|test|fuzz|bench" >&2; exit 2 ;;
+  *) echo "usage: $0 build|test|fuzz|bench|deb" >&2; exit 2 ;;
 esac
 
 # The npm packages of the grammar test, the page tests and the SARIF test, each pinned by

@@ -36,4 +36,8 @@ run lsp_fuzzer 65536
 run text_fuzzer 300
 run view_fuzzer 65536
 run tiled_fuzzer 65536
+run world_fuzzer 16384
 run console_fuzzer 4096
+# The merge reads each of its three versions as the compile does, grids and all: inputs of
+# a few blocks keep it quick.
+run merge_fuzzer 16384 "$here/examples/LEV1.MAP"

@@ -1,7 +1,6 @@
 #include "area/sub_area_file.h"
 
 #include "runtime/record_store.h"
-#include "runtime/stop.h"
 
 namespace vell {
 namespace {
@@ -20,13 +19,8 @@ void WriteSubAreaRecord(const AreaGrid& grid, int16_t number, const BaseName& ba
   update.bytes = grid.data();
   update.max_records = kSubAreas;
   update.map_source = map_source;
-  const FileOutcome outcome = store.Store(update);
-  if (outcome.failed == FileStep::kOpen) {
-    // Written over the last progress line, in the colours the conversion left.
-    console.WriteLine("\xFE Error writing: " + base_name.Text(".SUB"));
-    throw Stop{kExitError};
-  }
-  CheckRecordSteps(outcome, kSites);
+  // Written over the last progress line, in the colours the conversion left.
+  store.StoreChecked(update, kSites, "\xFE Error writing: " + base_name.Text(".SUB"), console);
 }
 
 }  // namespace vell

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "check/map_check.h"
 
@@ -42,14 +43,33 @@ std::string ProblemsAsText(const std::string& file, const CheckResult& result,
 // (exclusive), severity, check name, message, related places and, where it has one, its
 // fix (a title and edits), then the counts (the unlisted problems among them).
 // Columns count bytes from 1; an edit's range runs from (line, column) to (end_line,
-// end_column), the end excluded.
+// end_column), the end excluded. The file name is given as its bytes: valid UTF-8 as
+// itself, control characters escaped, and every other byte B as the escape \udcBB, which
+// Python reads back to the bytes of the name (os.fsencode).
 std::string ProblemsAsJson(const std::string& file, const CheckResult& result,
                            const ReportStyle& style);
 
-// A file name as a JSON string, its bytes as they are: valid UTF-8 as itself, control
-// characters escaped, and every other byte B as the escape \udcBB, which Python reads back
-// to the bytes of the name (os.fsencode) and other readers leave recognisable.
-std::string JsonFileName(std::string_view bytes);
+// The counts a report shows: with --werror, warnings count as errors.
+int64_t ShownErrors(const CheckResult& result, const ReportStyle& style);
+int64_t ShownWarnings(const CheckResult& result, const ReportStyle& style);
+
+// What the check of several map sources found in one of them: its problems, or why it
+// could not be read.
+struct FileReport {
+  std::string file;    // as the report names it
+  std::string reason;  // why it could not be read; empty when it was
+  CheckResult result;
+};
+
+// The last line of the text report of several map sources, after theirs:
+//   3 map sources: 1 error, 15 warnings
+//   3 map sources: 1 error, 15 warnings; 1 could not be read
+std::string TotalLine(const std::vector<FileReport>& reports, const ReportStyle& style);
+
+// The JSON report of several map sources: one document, {"files": [...], "errors": E,
+// "warnings": W}, each file as ProblemsAsJson gives it, or as {"file": F, "error": REASON}
+// when it could not be read.
+std::string ReportsAsJson(const std::vector<FileReport>& reports, const ReportStyle& style);
 
 // Every check with its severity and meaning, for `vellmake --check --list`.
 std::string CheckList();

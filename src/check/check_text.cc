@@ -5,7 +5,7 @@
 
 namespace vell {
 
-std::string Quoted(std::string_view bytes) {
+std::string InQuotes(std::string_view bytes) {
   constexpr size_t kLongest = 40;
   std::string quoted = "'";
   quoted += DisplayText(bytes.substr(0, kLongest));

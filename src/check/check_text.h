@@ -13,7 +13,7 @@ namespace vell {
 // A word or name of the source between quotes, as vellmake shows bytes (a valid UTF-8
 // character as itself, every other byte as its code page 437 glyph, control bytes as their
 // pictures); a very long one is cut: "'Old Harbor'".
-std::string Quoted(std::string_view bytes);
+std::string InQuotes(std::string_view bytes);
 
 // `bytes` as the game draws them: every byte its code page 437 glyph, so a UTF-8 "ø"
 // (two bytes) is "├╕".

@@ -175,7 +175,7 @@ void Checker::BlockOpened(BlockKind kind, int number, const SourceLine& line, st
              "DEFCITY without a number: this block defines city 0");
     } else if (!ParseNumber(word)) {
       Report(Check::kBadNumber, PlaceOf(line, number_word),
-             "the city number is the line's last word, " + Quoted(word) +
+             "the city number is the line's last word, " + InQuotes(word) +
                  ", which is no number: this block defines city 0");
     } else if (number == 0) {
       Report(Check::kCityZero, PlaceOf(line, number_word),
@@ -223,7 +223,7 @@ void Checker::InvalidBlockNumber(BlockKind kind, int32_t number, const SourceLin
   if (WordCount(text) == 1) {
     message = "DEFSUBMAP without a number: sub-areas are 1 to 3";
   } else if (!ParseNumber(word)) {
-    message = "the sub-area number is the line's last word, " + Quoted(word) +
+    message = "the sub-area number is the line's last word, " + InQuotes(word) +
               ", which is no number: sub-areas are 1 to 3";
   } else {
     message = std::string(city ? "city " : "sub-area ") + std::to_string(number) +
@@ -247,13 +247,13 @@ void Checker::UnknownCommand(const SourceLine& line, std::string_view text, Text
            "a map source has no comments: the compile stops at this line");
     return;
   }
-  std::string message = "unknown command " + Quoted(command) + ": the compile stops here";
+  std::string message = "unknown command " + InQuotes(command) + ": the compile stops here";
   if (IsCommandAt(command, CommandPlace::kCity)) {
-    message = Quoted(command) +
+    message = InQuotes(command) +
               " is a city command, outside any DEFCITY block: the compile "
               "stops here";
   } else if (command == "ITEM" || command == "ENDITEM") {
-    message = Quoted(command) +
+    message = InQuotes(command) +
               " belongs in a store block, not between blocks: the compile "
               "stops here";
   } else {
@@ -270,12 +270,12 @@ void Checker::KeywordMisspelt(const SourceLine& line, std::string_view text, Tex
   switch (place) {
     case CommandPlace::kTopLevel:
       Report(Check::kInvalidCommand, PlaceOf(line, word),
-             "unknown command " + Quoted(given) + ": the compile stops here" + Meant(keyword), {},
+             "unknown command " + InQuotes(given) + ": the compile stops here" + Meant(keyword), {},
              std::move(fix));
       return;
     case CommandPlace::kCity:
       Report(Check::kUnknownCityCommand, PlaceOf(line, word),
-             "unknown city command " + Quoted(given) + ": skipped" + Meant(keyword), {},
+             "unknown city command " + InQuotes(given) + ": skipped" + Meant(keyword), {},
              std::move(fix));
       return;
     case CommandPlace::kStore:
@@ -301,6 +301,7 @@ void Checker::MainAreaStored() { main_area_ = true; }
 void Checker::CityCommandRead(const SourceLine& line, std::string_view text, TextSpan word,
                               CityCommand command, StoreKind) {
   CheckLineLength(line);
+  if (command == CityCommand::kName || command == CityCommand::kBar) name_due_ = line.number + 1;
   if (command == CityCommand::kStore) {
     store_ = {line.number, line.length};
     return;
@@ -317,12 +318,12 @@ void Checker::CityCommandRead(const SourceLine& line, std::string_view text, Tex
   if (name == "HALT") {
     message = "HALT is no city command: skipped, and the run goes on";
   } else if (name == "ITEM" || name == "ENDITEM") {
-    message = Quoted(name) +
+    message = InQuotes(name) +
               " outside a store block: skipped (a store block begins with MAGIC, "
               "ARMOR, WEAPON or EQUIP)";
   } else {
     message =
-        "unknown city command " + Quoted(name) + ": skipped" + Suggestion(name, kCityCommands);
+        "unknown city command " + InQuotes(name) + ": skipped" + Suggestion(name, kCityCommands);
   }
   Report(Check::kUnknownCityCommand, PlaceOf(line, word), message);
 }
@@ -336,7 +337,7 @@ void Checker::TextStored(const SourceLine& line, CityText field, std::string_vie
     Report(Check::kUtf8Name,
            {line.number, offset + static_cast<int64_t>(utf8.begin),
             offset + static_cast<int64_t>(utf8.end)},
-           "the " + std::string(FieldName(field)) + " " + Quoted(stored) +
+           "the " + std::string(FieldName(field)) + " " + InQuotes(stored) +
                " holds UTF-8, but the game draws every byte as a character of code page 437: '" +
                AsTheGameShows(stored) + "'");
   }
@@ -348,7 +349,7 @@ void Checker::TextStored(const SourceLine& line, CityText field, std::string_vie
           field == CityText::kCityName ? line.length : static_cast<int64_t>(span.end)},
          "the " + std::string(FieldName(field)) + " has " + std::to_string(length) +
              " characters: only the first " + std::to_string(capacity) + " are stored, " +
-             Quoted(stored));
+             InQuotes(stored));
 }
 
 void Checker::StoreLineSkipped(const SourceLine& line, std::string_view text, TextSpan word) {
@@ -369,17 +370,21 @@ void Checker::StoreBlockUnclosed(const SourceLine& line, std::string_view text, 
   const std::string name = CommandWord(text);
   std::vector<RelatedPlace> related = {StoreOpened()};
   if (city_too) related.push_back(CityOpened());
-  Report(
-      Check::kStoreNotClosed, PlaceOf(line, word),
-      "the store block opened at line " + std::to_string(store_.line) + " has no ENDITEM" +
-          (city_too
-               ? ", and the city block opened at line " + std::to_string(city_.line) + " no ENDDEF,"
-               : "") +
-          " before this " + name + ": it is skipped, with every line up to the next ENDITEM",
-      std::move(related),
-      city_too
-          ? InsertLines(line.number, {"ENDITEM", "ENDDEF"}, line_end_, "insert ENDITEM and ENDDEF")
-          : InsertLines(line.number, {"ENDITEM"}, line_end_, "insert ENDITEM"));
+  std::optional<Fix> fix;
+  // Where the store's name was due, its name is missing too: what to insert is not certain.
+  if (line.number != store_.line + 1) {
+    fix = city_too ? InsertLines(line.number, {"ENDITEM", "ENDDEF"}, line_end_,
+                                 "insert ENDITEM and ENDDEF")
+                   : InsertLines(line.number, {"ENDITEM"}, line_end_, "insert ENDITEM");
+  }
+  const std::string city_left_open =
+      city_too ? ", and the city block opened at line " + std::to_string(city_.line) + " no ENDDEF,"
+               : "";
+  Report(Check::kStoreNotClosed, PlaceOf(line, word),
+         "the store block opened at line " + std::to_string(store_.line) + " has no ENDITEM" +
+             city_left_open + " before this " + name +
+             ": it is skipped, with every line up to the next ENDITEM",
+         std::move(related), std::move(fix));
   unclosed_line_ = line.number;
 }
 
@@ -390,10 +395,14 @@ void Checker::CityBlockUnclosed(const SourceLine& line, std::string_view text, T
   const std::string what = name == "DEFCITY"
                                ? "the two cities become one record"
                                : "the lines that follow are read as city commands, not as a grid";
+  std::optional<Fix> fix;
+  // Where a name was due (after NAME or BAR), it is missing too: no fix is certain.
+  if (line.number != name_due_)
+    fix = InsertLines(line.number, {"ENDDEF"}, line_end_, "insert ENDDEF");
   Report(Check::kCityNotClosed, PlaceOf(line, word),
          "the city block opened at line " + std::to_string(city_.line) +
              " has no ENDDEF before this " + name + ": " + what,
-         {CityOpened()}, InsertLines(line.number, {"ENDDEF"}, line_end_, "insert ENDDEF"));
+         {CityOpened()}, std::move(fix));
 }
 
 void Checker::ItemRead(const SourceLine& line, std::string_view text, StoreKind store, int16_t slot,
@@ -413,7 +422,7 @@ void Checker::ReportUnstoredSlot(const SourceLine& line, std::string_view text, 
   const std::string word(text.substr(slot_span.begin, slot_span.size()));
   const std::string what = word.empty() ? "the item line has no slot"
                            : !ParseNumber(TrimChar(word, ' '))
-                               ? Quoted(word) + " is no slot number"
+                               ? InQuotes(word) + " is no slot number"
                                : "item slot " + std::to_string(slot) + " is outside 1 to 9";
   Report(Check::kItemSlot, word.empty() ? WholeLine(line) : PlaceOf(line, slot_span),
          what + ": this item line writes nothing");
@@ -444,10 +453,10 @@ void Checker::CheckExtraWords(const SourceLine& line, std::string_view text, Sto
       " words of an item line (ITEM, slot, name, " + (words_used == 6 ? "3 values" : "2 values") +
       "): " +
       (extra == 1
-           ? "the last word, " + Quoted(text.substr(first_extra.begin, first_extra.size())) +
+           ? "the last word, " + InQuotes(text.substr(first_extra.begin, first_extra.size())) +
                  ", is ignored"
            : "the " + std::to_string(extra) + " words from " +
-                 Quoted(text.substr(first_extra.begin, first_extra.size())) + " on are ignored");
+                 InQuotes(text.substr(first_extra.begin, first_extra.size())) + " on are ignored");
   // A name written with blanks pushes the values right: the words between the name's
   // first word and the values are the rest of the name.
   bool values_follow = true;
@@ -468,8 +477,8 @@ void Checker::CheckExtraWords(const SourceLine& line, std::string_view text, Sto
       joined.edits.push_back({line.number, static_cast<int64_t>(before.end), line.number,
                               static_cast<int64_t>(after.begin), "_"});
     }
-    message += "; a name with blanks writes them as underscores: " + Quoted(name);
-    joined.title = "write the name as " + Quoted(name);
+    message += "; a name with blanks writes them as underscores: " + InQuotes(name);
+    joined.title = "write the name as " + InQuotes(name);
     if (certain) fix = std::move(joined);
   }
   Report(Check::kItemWords,
@@ -498,7 +507,7 @@ void Checker::ValueStored(const SourceLine& line, int value, TextSpan span, std:
   if (span.empty()) return;  // told by item-values
   if (!number) {
     Report(Check::kBadNumber, PlaceOf(line, span),
-           Quoted(word) + " is no number (decimal, or $ and hexadecimal, within 32 bits): " +
+           InQuotes(word) + " is no number (decimal, or $ and hexadecimal, within 32 bits): " +
                field + " is stored as 0");
     return;
   }

@@ -138,6 +138,7 @@ class Checker : public ReadingObserver {
   std::array<Placed, 13> placed_;
 
   int64_t unclosed_line_ = 0;  // the line where the store block just ended unclosed
+  int64_t name_due_ = 0;       // the line after the last NAME or BAR
   std::map<std::pair<StoreKind, int>, int64_t> item_slots_;  // of the open city block
   std::array<int64_t, 10> city_defined_{};                   // first DEFCITY line of each
   std::array<Opening, 10> city_last_{};                      // the block the compile keeps

@@ -94,6 +94,9 @@ constexpr CheckInfo kChecks[] = {
      "HALT before any DEFMAP block: the main area is not written"},
     {Check::kTextAfterMainArea, "text-after-main-area", kWarning,
      "lines after the main area's 100 rows: they are never read"},
+    {Check::kMergeConflict, "merge-conflict", kError,
+     "a conflict that vellmake --merge listed in the report beside the map source (LEV1.MAP."
+     "conflicts): ours stands there until you resolve it and remove the report"},
 };
 
 }  // namespace

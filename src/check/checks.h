@@ -53,6 +53,8 @@ enum class Check : uint8_t {
   kUndefinedSubArea,
   kNoMainArea,
   kTextAfterMainArea,
+  // Left by vellmake --merge.
+  kMergeConflict,
 };
 
 struct CheckInfo {

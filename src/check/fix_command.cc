@@ -1,5 +1,7 @@
 #include "check/fix_command.h"
 
+#include <sys/stat.h>
+
 #include <new>
 #include <vector>
 
@@ -51,17 +53,28 @@ std::string AppliedLines(const std::string& file, const FixedSource& fixed) {
 
 int FixMapSource(const std::string& level, const FixStyle& style,
                  const std::filesystem::path& work_folder, std::FILE* out, std::FILE* err) {
+  // The level whose map source it is: a path ending in ".MAP" names its level too.
+  const BaseName base_name = BaseNameFromArgument(
+      IsMapSourcePath(level) ? LevelOfMapSourcePath(level) : level, work_folder);
+  const std::string wanted =
+      IsMapSourcePath(level) ? (work_folder / level).string() : base_name.Path(".MAP");
+  // A pipe or a device would be waited for at its open; only a plain file is rewritten.
+  struct stat status {};
+  if (stat(wanted.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
+    return CannotRead(err, IsMapSourcePath(level) ? level : base_name.Text(".MAP"),
+                      "is not a plain file, which --fix rewrites", kExitError);
+  }
   MapSource source;
   NamedMapSource named;
-  if (const int code = OpenNamedMapSource(level, work_folder, source, named, err); code != 0) {
-    return code;
+  std::string reason;
+  if (const int code = OpenNamedMapSource(level, work_folder, source, named, reason); code != 0) {
+    return CannotRead(err, named.shown, reason, code);
   }
   // The map source is read and replaced under the level's lock, which every writer of the
   // level takes (the compile, velltiled import): none of them writes between the read and
   // the replacement, and an editor that saved meanwhile is told by the file's stamp.
   LevelLock lock;
   if (!style.dry_run) {
-    const BaseName base_name = BaseNameFromArgument(level, work_folder);
     lock.Take(
         base_name,
         [&] {

@@ -38,11 +38,7 @@ Fix KeywordFix(int64_t line, std::string_view text, TextSpan word, std::string_v
     for (char& c : written) c = static_cast<char>(c - 'A' + 'a');
   }
   return Replace(line, static_cast<int64_t>(word.begin), static_cast<int64_t>(word.end), written,
-                 "replace " + Quoted(given) + " with " + written);
-}
-
-void Join(Fix& fix, const Fix& more) {
-  fix.edits.insert(fix.edits.end(), more.edits.begin(), more.edits.end());
+                 "replace " + InQuotes(given) + " with " + written);
 }
 
 }  // namespace vell

@@ -36,9 +36,6 @@ std::optional<Fix> RemoveLine(const SourceLine& line, std::string title);
 // lower case where the designer wrote the word so: "replace 'WEAPN' with WEAPON".
 Fix KeywordFix(int64_t line, std::string_view text, TextSpan word, std::string_view keyword);
 
-// Where several fixes edit one line, they go together: `fix` gets the edits of `more`.
-void Join(Fix& fix, const Fix& more);
-
 }  // namespace vell
 
 #endif  // VELL_CHECK_FIXES_H_

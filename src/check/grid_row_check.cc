@@ -40,7 +40,7 @@ std::string MeantText(std::string_view picture, AreaKind kind) {
 // Why a byte that gives the default cell was probably not meant to.
 std::string DefaultGlyphReason(unsigned char byte, AreaKind kind) {
   const char upper = static_cast<char>(byte >= 'a' && byte <= 'z' ? byte - 32 : byte);
-  const std::string glyph = Quoted(std::string_view(reinterpret_cast<const char*>(&byte), 1));
+  const std::string glyph = InQuotes(std::string_view(reinterpret_cast<const char*>(&byte), 1));
   if (kind == AreaKind::kSubArea && (upper == 'A' || upper == 'B' || upper == 'C')) {
     return glyph + " is an entrance only in the main area: in a sub-area it gives grass";
   }
@@ -106,11 +106,11 @@ std::vector<ByteProblem> BytesOf(const SourceLine& line, std::string_view text, 
       found.push_back(
           {{Check::kUtf8,
             {line.number, static_cast<int64_t>(i), static_cast<int64_t>(end)},
-            Quoted(text.substr(i, end - i)) + " is " + std::to_string(bytes) +
+            InQuotes(text.substr(i, end - i)) + " is " + std::to_string(bytes) +
                 " bytes in the file, " + std::to_string(bytes) +
                 " cells of grass: a grid takes one byte a cell" + MeantText(character, kind)},
            glyphs,
-           "replace " + Quoted(text.substr(i, end - i)) + " with '" + glyphs + "'"});
+           "replace " + InQuotes(text.substr(i, end - i)) + " with '" + glyphs + "'"});
       i = end;
       continue;
     } else if (cells[i] == kDefaultCell && byte != ' ' && byte != 'G' && byte != 'g') {
@@ -123,7 +123,7 @@ std::vector<ByteProblem> BytesOf(const SourceLine& line, std::string_view text, 
                           {}};
       if (meant != 0) {
         problem.replacement = glyphs;
-        problem.title = "replace " + Quoted(text.substr(i, run - i)) + " with '" + glyphs + "'";
+        problem.title = "replace " + InQuotes(text.substr(i, run - i)) + " with '" + glyphs + "'";
       }
       found.push_back(std::move(problem));
     }
@@ -195,10 +195,13 @@ std::optional<Problem> LengthProblem(const SourceLine& line, int row) {
             " grass"};
   }
   if (line.length > kColumns) {
-    return Problem{Check::kGridRowLength,
-                   {line.number, kColumns, line.length},
-                   row_name + " is " + std::to_string(line.length) + " bytes long: the " +
-                       std::to_string(line.length - kColumns) + " after column 100 are ignored"};
+    return Problem{
+        Check::kGridRowLength,
+        {line.number, kColumns, line.length},
+        row_name + " is " + std::to_string(line.length) + " bytes long: " +
+            (line.length == kColumns + 1 ? std::string("the byte after column 100 is ignored")
+                                         : "the " + std::to_string(line.length - kColumns) +
+                                               " after column 100 are ignored")};
   }
   return std::nullopt;
 }

@@ -13,17 +13,26 @@ int CannotRead(std::FILE* err, const std::string& file, const std::string& reaso
 }
 
 int OpenNamedMapSource(const std::string& level, const std::filesystem::path& work_folder,
-                       MapSource& source, NamedMapSource& named, std::FILE* err) {
-  const BaseName base_name = BaseNameFromArgument(level, work_folder);
-  named.shown = base_name.Text(".MAP");
-  if (const IoCode code = OpenMapSource(source, base_name, &named.shown); code != kIoOk) {
-    return CannotRead(err, named.shown, IoCodeReason(code), code);
+                       MapSource& source, NamedMapSource& named, std::string& reason) {
+  IoCode code;
+  if (IsMapSourcePath(level)) {
+    named.shown = level;
+    code = source.Open((work_folder / level).string());
+  } else {
+    const BaseName base_name = BaseNameFromArgument(level, work_folder);
+    named.shown = base_name.Text(".MAP");
+    code = OpenMapSource(source, base_name, &named.shown);
+  }
+  if (code != kIoOk) {
+    reason = IoCodeReason(code);
+    return code;
   }
   named.path = (work_folder / named.shown).lexically_normal().string();
   // A folder opens like a file here; only its reading would fail.
   struct stat status {};
   if (fstat(source.descriptor(), &status) == 0 && S_ISDIR(status.st_mode)) {
-    return CannotRead(err, named.shown, "is a folder", kIoAccessDenied);
+    reason = "is a folder";
+    return kIoAccessDenied;
   }
   return 0;
 }

@@ -16,10 +16,12 @@ struct NamedMapSource {
 };
 
 // Opens the map source of LEVEL as the compile finds it (its name rules, in
-// `work_folder`). 0 when it is open; otherwise the reason is on `err` ("vellmake:
-// LEV1.MAP: no such file", "is a folder" ...) and the runtime error number is returned.
+// `work_folder`), or, for an argument that ends in ".MAP" (in any case), that file as
+// typed. 0 when it is open (`named.path` then where it is); otherwise the runtime error
+// number, and `reason` says why ("no such file", "is a folder" ...). `named.shown` is set
+// in both cases.
 int OpenNamedMapSource(const std::string& level, const std::filesystem::path& work_folder,
-                       MapSource& source, NamedMapSource& named, std::FILE* err);
+                       MapSource& source, NamedMapSource& named, std::string& reason);
 
 // "vellmake: FILE: REASON" on `err`; returns `code`.
 int CannotRead(std::FILE* err, const std::string& file, const std::string& reason, int code);

@@ -88,11 +88,10 @@ std::string PathUri(const std::string& path) {
   return uri;
 }
 
-std::string ProblemsAsSarif(const std::string& file, const CheckResult& result,
-                            const ReportStyle& style) {
-  const std::string uri = PathUri(file);
-  Json results = Json::array();
-  for (const Problem& problem : result.problems) results.push_back(ResultOf(uri, problem, style));
+namespace {
+
+// The log of one run of vellmake whose results are `results`.
+std::string Log(Json results) {
   const Json log = {
       {"$schema", kSchema},
       {"version", "2.1.0"},
@@ -103,6 +102,27 @@ std::string ProblemsAsSarif(const std::string& file, const CheckResult& result,
              {"columnKind", "unicodeCodePoints"},
              {"results", std::move(results)}}})}};
   return log.dump(2) + "\n";
+}
+
+}  // namespace
+
+std::string ProblemsAsSarif(const std::string& file, const CheckResult& result,
+                            const ReportStyle& style) {
+  const std::string uri = PathUri(file);
+  Json results = Json::array();
+  for (const Problem& problem : result.problems) results.push_back(ResultOf(uri, problem, style));
+  return Log(std::move(results));
+}
+
+std::string ReportsAsSarif(const std::vector<FileReport>& reports, const ReportStyle& style) {
+  Json results = Json::array();
+  for (const FileReport& report : reports) {
+    if (!report.reason.empty()) continue;
+    const std::string uri = PathUri(report.file);
+    for (const Problem& problem : report.result.problems)
+      results.push_back(ResultOf(uri, problem, style));
+  }
+  return Log(std::move(results));
 }
 
 }  // namespace vell

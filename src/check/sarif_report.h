@@ -2,6 +2,7 @@
 #define VELL_CHECK_SARIF_REPORT_H_
 
 #include <string>
+#include <vector>
 
 #include "check/check_report.h"
 
@@ -17,6 +18,10 @@ namespace vell {
 // "file:" URI.
 std::string ProblemsAsSarif(const std::string& file, const CheckResult& result,
                             const ReportStyle& style);
+
+// The log of several map sources: one run whose results are those of each map source
+// that could be read, in turn, each with its own file.
+std::string ReportsAsSarif(const std::vector<FileReport>& reports, const ReportStyle& style);
 
 // `path` as a URI reference: each byte but letters, digits, "-._~" and "/" percent-encoded,
 // and "file://" before an absolute path.

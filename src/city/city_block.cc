@@ -40,6 +40,18 @@ bool EndsCityBlock(std::string_view command) {
   return command != "HALT" && EndsEveryBlock(command);
 }
 
+// In a check's reading: whether the city block ends before `line`, the line read last, a
+// DEFCITY, DEFSUBMAP or DEFMAP; if so, the observer is told and the line left for the
+// reading.
+bool CityEndsBefore(const std::string& line, MapSource& source, CityObserver& observer,
+                    Recovery* recovery) {
+  if (!recovery || !EndsCityBlock(CommandWord(line))) return false;
+  observer.CityBlockUnclosed(source.last_line(), line, WordSpan(line, 1));
+  recovery->ended_early = true;
+  recovery->line = line;
+  return true;
+}
+
 // Everything one store block needs to know.
 struct StoreBlock {
   MapSource& source;
@@ -185,12 +197,7 @@ void CompileCityBlock(MapSource& source, Console& console, uint8_t city_number, 
     std::optional<StoreKind> store;
     CityCommand kind = KindOf(command, store);
     if (recovery && kind == CityCommand::kUnknown) {
-      if (EndsCityBlock(command)) {
-        observer.CityBlockUnclosed(source.last_line(), line, word);
-        recovery->ended_early = true;
-        recovery->line = line;
-        return;
-      }
+      if (CityEndsBefore(line, source, observer, recovery)) return;
       if (const auto meant = KeywordMeant(command, CommandPlace::kCity)) {
         observer.KeywordMisspelt(source.last_line(), line, word, CommandPlace::kCity, *meant);
         kind = KindOf(*meant, store);
@@ -207,6 +214,8 @@ void CompileCityBlock(MapSource& source, Console& console, uint8_t city_number, 
         return;
       case CityCommand::kName:
         ReadLineChecked(source, line, kReadNameSite);
+        // The name line is the name whatever it holds, unless a check finds a block there.
+        if (CityEndsBefore(line, source, observer, recovery)) return;
         observer.TextStored(source.last_line(), CityText::kCityName, line,
                             city_layout::kCityNameCapacity, TextSpan{0, line.size()});
         record.SetCityName(line);
@@ -220,13 +229,9 @@ void CompileCityBlock(MapSource& source, Console& console, uint8_t city_number, 
             {source, console, record, observer, *store, source.line_number(), recovery});
         if (recovery && recovery->ended_early) {
           // The line that ended the store block is a command of this block, or ends it too.
-          if (EndsCityBlock(CommandWord(recovery->line))) {
-            observer.CityBlockUnclosed(source.last_line(), recovery->line,
-                                       WordSpan(recovery->line, 1));
-            return;
-          }
           recovery->ended_early = false;
           line = recovery->line;
+          if (CityEndsBefore(line, source, observer, recovery)) return;
           line_in_hand = true;
         }
         break;
@@ -237,6 +242,7 @@ void CompileCityBlock(MapSource& source, Console& console, uint8_t city_number, 
         break;
       case CityCommand::kBar: {
         ReadLineChecked(source, line, kReadBarSite);
+        if (CityEndsBefore(line, source, observer, recovery)) return;
         const std::string name = TrimChar(line, ' ');
         observer.TextStored(source.last_line(), CityText::kBarName, name,
                             city_layout::kBarNameCapacity, TrimmedSpan(line));

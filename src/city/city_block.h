@@ -19,8 +19,9 @@ namespace vell {
 //
 // With a `recovery` (a check's reading) the block reads on as the designer meant: a store
 // block ends before a command of the city block or the top level, the city block before a
-// DEFCITY, DEFSUBMAP or DEFMAP (that line is left in `recovery` for the reading), and a
-// command word one edit from a keyword is read as that keyword.
+// DEFCITY, DEFSUBMAP or DEFMAP (also where a name line was due; that line is left in
+// `recovery` for the reading), and a command word one edit from a keyword is read as that
+// keyword.
 void CompileCityBlock(MapSource& source, Console& console, uint8_t city_number, CityRecord& record,
                       CitySink& sink, CityObserver& observer, Recovery* recovery = nullptr);
 

@@ -1,7 +1,6 @@
 #include "city/city_file.h"
 
 #include "runtime/record_store.h"
-#include "runtime/stop.h"
 
 namespace vell {
 namespace {
@@ -20,12 +19,7 @@ void WriteCityRecord(const CityRecord& record, uint8_t city_number, const BaseNa
   update.bytes = record.bytes().data();
   update.max_records = kCities;
   update.map_source = map_source;
-  const FileOutcome outcome = store.Store(update);
-  if (outcome.failed == FileStep::kOpen) {
-    console.WriteLine("\xFE Error writing: " + base_name.Text(".CTY"));
-    throw Stop{kExitError};
-  }
-  CheckRecordSteps(outcome, kSites);
+  store.StoreChecked(update, kSites, "\xFE Error writing: " + base_name.Text(".CTY"), console);
 }
 
 }  // namespace vell

@@ -1,5 +1,7 @@
+#include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -9,15 +11,17 @@
 
 #include "check/check_command.h"
 #include "check/fix_command.h"
-#include "driver/command_driver.h"
+#include "driver/all_command.h"
+#include "driver/map_sources.h"
+#include "driver/merge_command.h"
+#include "driver/standard_output_compile.h"
 #include "driver/vellmake_options.h"
+#include "driver/watch_command.h"
 #include "lsp/language_server.h"
-#include "runtime/console.h"
 #include "runtime/ctrl_break.h"
-#include "runtime/log_renderer.h"
-#include "runtime/terminal_renderer.h"
 #include "runtime/termination.h"
 #include "text/command_line.h"
+#include "text/display_text.h"
 
 namespace {
 
@@ -28,27 +32,40 @@ int Print(const char* text) {
   return std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-// Colours as asked for: always, never, or (auto) unless NO_COLOR is set.
-bool WantsColors(vell::ColorChoice choice) {
-  if (choice != vell::ColorChoice::kAuto) return choice == vell::ColorChoice::kAlways;
-  const char* no_color = std::getenv("NO_COLOR");
-  return no_color == nullptr || *no_color == '\0';
+// This program, for --all to start once a level.
+std::string ThisProgram(const char* argv0) {
+  char path[4096];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string(argv0);
 }
 
+// One compile a core this process may run on.
+int Cores() {
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0) return std::max(1, CPU_COUNT(&cores));
+  return std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
+}
+
+int All(const vell::VellmakeOptions& options, const char* argv0) {
+  vell::AllRun run{ThisProgram(argv0), {}, options.jobs > 0 ? options.jobs : Cores()};
+  if (options.color == vell::ColorChoice::kAlways) run.options.push_back("--color=always");
+  return vell::RunAllCommand(options.levels[0], run, STDOUT_FILENO, STDERR_FILENO);
+}
+
+// The compile reads its first argument only, as it always has; it says so after its run
+// when there were more.
 int Compile(const vell::VellmakeOptions& options) {
-  const bool colors = WantsColors(options.color);
-  if (isatty(STDOUT_FILENO)) {
-    const int width = vell::TerminalWidth(STDOUT_FILENO);
-    vell::TerminalRenderer renderer(STDOUT_FILENO, width, colors);
-    vell::Console console(width, vell::TerminalHeight(STDOUT_FILENO), renderer);
-    return vell::RunCompile(options.levels, console, ".");
+  const int exit_code = vell::CompileToStandardOutput(options.levels, options.color);
+  if (options.levels.size() > 1) {
+    std::string ignored;
+    for (size_t i = 1; i < options.levels.size(); ++i)
+      ignored += (i > 1 ? " " : "") + vell::DisplayText(options.levels[i]);
+    std::fprintf(stderr,
+                 "vellmake: %s %s ignored: the compile reads only its first level; "
+                 "vellmake --all [FOLDER] compiles every map source of a folder\n",
+                 ignored.c_str(), options.levels.size() > 2 ? "were" : "was");
   }
-  // Into a pipe or a file: a log, in colour only when asked for by name, written a block at
-  // a time.
-  vell::LogRenderer renderer(STDOUT_FILENO, options.color == vell::ColorChoice::kAlways,
-                             vell::LogLines::kHeldForEachBlock);
-  vell::Console console(80, 25, renderer);
-  return vell::RunCompile(options.levels, console, ".");
+  return exit_code;
 }
 
 }  // namespace
@@ -71,10 +88,21 @@ int main(int argc, char** argv) {
       return Print("vellmake 1.00\n");
     case Mode::kListChecks:
       return Print(vell::CheckList().c_str());
-    case Mode::kCheck:
-      return vell::RunCheckCommand(
-          options.levels[0], {.format = options.format, .warnings_are_errors = options.werror}, ".",
-          stdout, stderr);
+    case Mode::kCheck: {
+      const vell::ReportStyle style = {.format = options.format,
+                                       .warnings_are_errors = options.werror};
+      if (options.watch)
+        return vell::RunWatchCommand(options.levels, {.check = true, .style = style});
+      if (!options.all) return vell::RunCheckCommands(options.levels, style, ".", stdout, stderr);
+      std::string error;
+      const std::vector<std::string> sources = vell::MapSourcesIn(options.levels[0], error);
+      if (!error.empty() || sources.empty()) {
+        std::fprintf(stderr, "vellmake: %s: %s\n", vell::DisplayText(options.levels[0]).c_str(),
+                     error.empty() ? "no map source (LEVEL.MAP) to check" : error.c_str());
+        return error.empty() ? 1 : 3;
+      }
+      return vell::RunCheckCommands(sources, style, ".", stdout, stderr);
+    }
     case Mode::kFix:
       return vell::RunFixCommand(options.levels[0],
                                  {.dry_run = options.dry_run,
@@ -83,8 +111,18 @@ int main(int argc, char** argv) {
                                  ".", stdout, stderr);
     case Mode::kLanguageServer:
       return vell::lsp::RunLanguageServer(STDIN_FILENO, STDOUT_FILENO);
+    case Mode::kMerge:
+      return vell::RunMergeCommand({options.levels[0], options.levels[1], options.levels[2],
+                                    options.merge_output, options.merge_path},
+                                   ".", stderr);
     case Mode::kCompile:
       break;
+  }
+  if (options.all) return All(options, argc > 0 ? argv[0] : "vellmake");
+  if (options.watch) {
+    vell::WatchRun run;
+    run.color = options.color;
+    return vell::RunWatchCommand(options.levels, run);
   }
   return Compile(options);
 }

@@ -1,14 +1,20 @@
 #include "driver/vellmake_options.h"
 
+#include <string>
+
 namespace vell {
 
 const char* const kVellmakeHelp =
     "Usage: vellmake [OPTION]... LEVEL\n"
+    "  or:  vellmake --check [OPTION]... LEVEL|FILE.MAP...\n"
+    "  or:  vellmake --all [OPTION]... [FOLDER]\n"
+    "  or:  vellmake --watch [OPTION]... LEVEL|FILE.MAP...\n"
+    "  or:  vellmake --fix [--dry-run] [OPTION]... LEVEL|FILE.MAP\n"
     "Compiles the map source LEVEL.MAP into the level files LEVEL.CTY, LEVEL.SUB and\n"
     "LEVEL.MOD beside it (vellmake lev1 reads LEV1.MAP).\n"
     "\n"
-    "  -c, --check          find every problem of LEVEL.MAP, each with its line and\n"
-    "                       column; writes no file\n"
+    "  -c, --check          find every problem of each LEVEL.MAP, or FILE.MAP, each with\n"
+    "                       its line and column; writes no file\n"
     "      --format=FORMAT  with --check: text (the default), json, sarif (a SARIF 2.1.0\n"
     "                       log) or github (a workflow command a problem)\n"
     "      --werror         with --check or --fix: warnings count as errors\n"
@@ -16,28 +22,64 @@ const char* const kVellmakeHelp =
     "      --fix            apply to LEVEL.MAP the fix of every problem whose edit is\n"
     "                       certain, then show what remains\n"
     "      --dry-run        with --fix: show the changes as a diff; writes no file\n"
+    "      --all            compile (with --check, check) every map source of FOLDER,\n"
+    "                       the current one by default, each as vellmake LEVEL does, and\n"
+    "                       sum them up\n"
+    "  -j, --jobs=N         with --all: N compiles at a time (the default: one a core)\n"
+    "  -w, --watch          compile (with --check, check) each LEVEL, then again each\n"
+    "                       time its map source is saved, until Ctrl-C\n"
     "      --lsp            speak the Language Server Protocol on standard input and\n"
     "                       output, for an editor\n"
+    "      --merge BASE OURS THEIRS\n"
+    "                       merge two versions of a map source, OURS and THEIRS, with\n"
+    "                       their common ancestor BASE: grids cell by cell, cities\n"
+    "                       command by command; a git merge driver\n"
+    "  -o FILE              with --merge: write the merge to FILE (by default to OURS)\n"
+    "      --path PATH      with --merge: the map source's own path, for the messages\n"
+    "                       and the conflicts report PATH.conflicts (by default FILE)\n"
     "      --color=WHEN     colours in a terminal: auto (the default), always or never;\n"
     "                       NO_COLOR in the environment also turns them off\n"
     "  -h, --help           this help\n"
     "  -V, --version        the version\n"
     "      --               the end of the options: LEVEL may then begin with \"-\"\n"
     "\n"
+    "The compile reads only its first LEVEL; the other modes take several.\n"
     "Exit status of a compile: 0 when it ends at HALT or after the main area; 1 when it\n"
     "stops on an error of the map source or a file it cannot write; the error number\n"
     "after a fatal runtime error; 255 after Ctrl-C. Of --check and --fix: 0 without errors\n"
     "(left), 1 with errors (or warnings, with --werror), the runtime error number when the\n"
-    "map source cannot be read. A wrong command line exits with 2.\n";
+    "map source cannot be read. Of several levels, and of --all: the highest of theirs. Of\n"
+    "--watch: 0 at Ctrl-C. Of --merge: 0 for a merge without conflicts, 1 with conflicts, 2\n"
+    "when a file cannot be read or written. A wrong command line exits with 2.\n";
+
+namespace {
+
+// `text` as a number of compiles from 1 to kMostJobs, written in decimal digits only.
+bool ParseJobs(const std::string& text, int& jobs) {
+  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  jobs = std::stoi(text);
+  return jobs >= 1 && jobs <= kMostJobs;
+}
+
+}  // namespace
 
 std::variant<VellmakeOptions, std::string> ParseVellmakeOptions(
     std::span<const std::string> arguments) {
   VellmakeOptions options;
   bool check = false, list = false, lsp = false, help = false, version = false;
   bool fix = false;
-  bool format = false;
+  bool format = false, jobs = false;
   bool options_ended = false;
-  for (const std::string& argument : arguments) {
+  bool merge = false;
+  std::string* wanted = nullptr;  // the option whose value the next argument is
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (wanted != nullptr) {
+      *wanted = argument;
+      wanted = nullptr;
+      continue;
+    }
     if (options_ended || argument.empty() || argument[0] != '-') {
       options.levels.push_back(argument);
       continue;
@@ -50,6 +92,24 @@ std::variant<VellmakeOptions, std::string> ParseVellmakeOptions(
       fix = true;
     } else if (argument == "--dry-run") {
       options.dry_run = true;
+    } else if (argument == "--all") {
+      options.all = true;
+    } else if (argument == "-w" || argument == "--watch") {
+      options.watch = true;
+    } else if (argument == "-j" || argument == "--jobs" || argument.starts_with("--jobs=") ||
+               (argument.starts_with("-j") && argument.size() > 2)) {
+      std::string value;
+      if (argument == "-j" || argument == "--jobs") {
+        if (i + 1 == arguments.size()) return argument + " wants a number of compiles";
+        value = arguments[++i];
+      } else {
+        value = argument.substr(argument.starts_with("--jobs=") ? 7 : 2);
+      }
+      if (!ParseJobs(value, options.jobs)) {
+        return "--jobs wants a number of compiles from 1 to " + std::to_string(kMostJobs) +
+               ", not '" + value + "'";
+      }
+      jobs = true;
     } else if (argument == "--lsp") {
       lsp = true;
     } else if (argument == "--list") {
@@ -73,6 +133,14 @@ std::variant<VellmakeOptions, std::string> ParseVellmakeOptions(
       options.color = ColorChoice::kAuto;
     } else if (argument.starts_with("--color=")) {
       return "--color wants auto, always or never, not '" + argument.substr(8) + "'";
+    } else if (argument == "--merge") {
+      merge = true;
+    } else if (argument == "-o") {
+      wanted = &options.merge_output;
+    } else if (argument == "--path") {
+      wanted = &options.merge_path;
+    } else if (argument.starts_with("--path=")) {
+      options.merge_path = argument.substr(7);
     } else if (argument == "-h" || argument == "--help") {
       help = true;
     } else if (argument == "-V" || argument == "--version") {
@@ -81,6 +149,7 @@ std::variant<VellmakeOptions, std::string> ParseVellmakeOptions(
       return "unknown option " + argument;
     }
   }
+  if (wanted != nullptr) return "-o and --path want a file";
   using Mode = VellmakeOptions::Mode;
   if (help || version) {
     options.mode = help ? Mode::kHelp : Mode::kVersion;
@@ -92,28 +161,57 @@ std::variant<VellmakeOptions, std::string> ParseVellmakeOptions(
   if (options.werror && !check && !fix) return "--werror goes with --check or --fix";
   if (options.dry_run && !fix) return "--dry-run goes with --fix";
   if (fix) {
-    if (check || lsp)
-      return std::string(check ? "--check" : "--lsp") + " and --fix exclude each other";
+    if (check || lsp || merge || options.all || options.watch) {
+      return std::string(check         ? "--check"
+                         : lsp         ? "--lsp"
+                         : merge       ? "--merge"
+                         : options.all ? "--all"
+                                       : "--watch") +
+             " and --fix exclude each other";
+    }
     if (options.levels.empty()) return "which level? vellmake --fix LEVEL";
     if (options.levels.size() > 1) return "one level at a time: vellmake --fix LEVEL";
     options.mode = Mode::kFix;
     return options;
   }
+  if (jobs && !options.all) return "--jobs goes with --all";
+  if ((!options.merge_output.empty() || !options.merge_path.empty()) && !merge) {
+    return "-o and --path go with --merge";
+  }
+  if (merge) {
+    if (check || lsp) return "--merge goes with neither --check nor --lsp";
+    if (options.all || options.watch) return "--merge goes with neither --all nor --watch";
+    if (options.levels.size() != 3) return "--merge wants three files: BASE OURS THEIRS";
+    options.mode = Mode::kMerge;
+    return options;
+  }
   if (lsp) {
-    if (check) return "--lsp and --check exclude each other";
+    if (check || options.all || options.watch)
+      return std::string("--lsp and ") +
+             (check         ? "--check"
+              : options.all ? "--all"
+                            : "--watch") +
+             " exclude each other";
     if (!options.levels.empty()) return "--lsp takes no level: the editor names the files";
     options.mode = Mode::kLanguageServer;
     return options;
+  }
+  if (options.all && options.watch) return "--all and --watch exclude each other";
+  if (list && (options.all || options.watch))
+    return std::string("--list and ") + (options.all ? "--all" : "--watch") + " exclude each other";
+  if (options.all) {
+    if (options.levels.size() > 1) return "--all takes one folder: vellmake --all [FOLDER]";
+    if (options.levels.empty() || options.levels[0].empty()) options.levels = {"."};
   }
   if (check) {
     if (list) {
       options.mode = Mode::kListChecks;
       return options;
     }
-    if (options.levels.empty()) return "which level? vellmake --check LEVEL";
-    if (options.levels.size() > 1) return "one level at a time: vellmake --check LEVEL";
+    if (options.levels.empty()) return "which level? vellmake --check LEVEL...";
     options.mode = Mode::kCheck;
   }
+  if (options.watch && options.levels.empty()) return "which level? vellmake --watch LEVEL...";
   return options;
 }
 

@@ -154,7 +154,7 @@ std::vector<BlockReading::Block> BlockReading::Read(
     read.push_back({at, log, log->End(), {}});
     return true;
   };
-  const ReadingEnd end = ReadQuietly(source, *log, at_block, first);
+  const ReadingEnd end = ReadQuietlyInBlocks(source, *log, at_block, first);
   if (end != ReadingEnd::kStopped) {
     read.back().to = log->End();
     end_ = end;

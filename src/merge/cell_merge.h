@@ -39,9 +39,9 @@ struct CellMerge {
 // same water), so a side changed a cell when its cell differs from the base's. A cell that
 // one side changed takes that side's glyph; a cell both changed to the same cell keeps
 // ours; a cell both changed to different cells is a conflict. A row that takes nothing
-// from theirs stays ours byte for byte; one that does is filled out to 100 columns with
-// "G" where ours ended early, and keeps what ours has after its 100th column. Each of
-// `base`, `ours` and `theirs` holds 100 rows.
+// from theirs stays ours byte for byte; one that does, where ours ended before the cell it
+// takes, is filled out with "G" (grass, as those columns were) up to that cell, and keeps
+// what ours has after its 100th column. Each of `base`, `ours` and `theirs` holds 100 rows.
 CellMerge MergeCells(AreaKind kind, const GridRows& base, const GridRows& ours,
                      const GridRows& theirs, ConflictSide conflicts_take = ConflictSide::kOurs);
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,11 @@ struct GridBlock {
   MapCell CellAt(int row, int column) const {
     return cells[static_cast<size_t>(row - 1) * AreaGrid::kColumns +
                  static_cast<size_t>(column - 1)];
+  }
+  // Keeps the next row the reading converted: its line and its 100 cells.
+  void AddRow(const SourceLine& line, std::span<const MapCell> row_cells) {
+    rows.push_back(line);
+    cells.insert(cells.end(), row_cells.begin(), row_cells.end());
   }
 };
 

@@ -139,9 +139,7 @@ void OutlineKeeper::CityStored(const SourceLine& line, const CityRecord&) {
 
 void OutlineKeeper::GridRowConverted(const SourceLine& line, std::string_view, AreaKind, int row,
                                      std::span<const MapCell> cells) {
-  GridBlock& open = outline_.grids.back();
-  open.rows.push_back(line);
-  open.cells.insert(open.cells.end(), cells.begin(), cells.end());
+  outline_.grids.back().AddRow(line, cells);
   for (int column = 1; column <= AreaGrid::kColumns; ++column) {
     const MapCell cell = cells[static_cast<size_t>(column - 1)];
     if (cell.kind == kCity || cell.kind == kEntrance) {
@@ -151,10 +149,8 @@ void OutlineKeeper::GridRowConverted(const SourceLine& line, std::string_view, A
 }
 
 LevelOutline ReadOutline(std::string_view bytes) {
-  MapSource source;
-  source.OpenText(std::string(bytes));
   OutlineKeeper keeper;
-  ReadQuietly(source, keeper);
+  ReadQuietly(bytes, keeper);
   return std::move(keeper.outline());
 }
 

@@ -31,7 +31,7 @@ constexpr CheckSite kEndOfFileTestSite{1, 2};
 int OpenBlock(const Reading& reading, BlockKind kind, const SourceLine& where,
               std::string_view line, int low, int high, std::string_view message) {
   const TextSpan word = WordSpan(line, WordCount(line));
-  const int32_t number = ParseInt(TrimChar(UpperCase(line.substr(word.begin, word.size())), ' '));
+  const int32_t number = BlockNumber(line);
   if (number < low || number > high) {
     reading.observer.InvalidBlockNumber(kind, number, where, line, word);
     StopWith(reading.console, message, where.number);
@@ -73,7 +73,9 @@ bool IsBlank(std::string_view line) { return WordCount(line) == 0; }
 class TopLevel {
  public:
   TopLevel(const Reading& reading, ReadingState& state)
-      : reading_(reading), state_(state), recovery_(reading.recover ? &read_on_ : nullptr) {
+      : reading_(reading),
+        state_(state),
+        recovery_(reading.recovering == Recovering::kAsMeant ? &read_on_ : nullptr) {
     line_.reserve(MapSource::kLineCapacity);
   }
 
@@ -88,7 +90,7 @@ class TopLevel {
       try {
         next = Dispatch();
       } catch (const Stop&) {
-        if (!reading_.recover) throw;
+        if (reading_.recovering == Recovering::kNo) throw;
         if (!SkipToCommand()) return ReadingEnd::kEndOfSource;
         continue;
       }
@@ -175,14 +177,15 @@ class TopLevel {
     return true;
   }
 
-  // After a stop, a check reads on at the next line that a command begins (a keyword one
-  // edit away included); false at the end of the source.
+  // After a stop, the reading goes on at the next line that a command begins (as meant, a
+  // keyword one edit away too); false at the end of the source.
   bool SkipToCommand() {
     MapSource& source = reading_.source;
     while (!AtEndChecked(source, kEndOfFileTestSite)) {
       ReadLineChecked(source, line_, kReadCommandSite);
       const std::string command = CommandWord(line_);
-      if (IsTopLevelCommand(command) || KeywordMeant(command, CommandPlace::kTopLevel)) {
+      if (IsTopLevelCommand(command) ||
+          (recovery_ && KeywordMeant(command, CommandPlace::kTopLevel))) {
         return true;
       }
     }
@@ -192,13 +195,18 @@ class TopLevel {
   const Reading& reading_;
   ReadingState& state_;
   Recovery read_on_;
-  Recovery* recovery_;  // &read_on_ in a check, nullptr in a compile
+  Recovery* recovery_;  // &read_on_ where the reading reads on as meant, else nullptr
   std::string line_;
   SourceLine after_block_;  // the last line after which the end test found data left
   ReadingEnd end_ = ReadingEnd::kEndOfSource;
 };
 
 }  // namespace
+
+int32_t BlockNumber(std::string_view line) {
+  const TextSpan word = WordSpan(line, WordCount(line));
+  return ParseInt(TrimChar(UpperCase(line.substr(word.begin, word.size())), ' '));
+}
 
 bool IsTopLevelCommand(std::string_view command) {
   return IsCommandAt(command, CommandPlace::kTopLevel);
@@ -216,15 +224,30 @@ ReadingState ReserveReadingState() {
   }
 }
 
-ReadingEnd ReadQuietly(MapSource& source, ReadingObserver& observer,
-                       std::function<bool(const BlockStart&)> at_block, const BlockStart* resume) {
+ReadingEnd ReadQuietly(MapSource& source, ReadingObserver& observer, Recovering recovering) {
   ReadingState state = ReserveReadingState();
   NullRenderer nowhere;
   Console console(80, 25, nowhere);
   KeepNothing nothing;
-  return ReadMapSource(
-      {source, console, nothing, nothing, observer, /*recover=*/true, std::move(at_block), resume},
-      state);
+  return ReadMapSource({source, console, nothing, nothing, observer, recovering}, state);
+}
+
+ReadingEnd ReadQuietlyInBlocks(MapSource& source, ReadingObserver& observer,
+                               std::function<bool(const BlockStart&)> at_block,
+                               const BlockStart* resume) {
+  ReadingState state = ReserveReadingState();
+  NullRenderer nowhere;
+  Console console(80, 25, nowhere);
+  KeepNothing nothing;
+  return ReadMapSource({source, console, nothing, nothing, observer, Recovering::kAsMeant,
+                        std::move(at_block), resume},
+                       state);
+}
+
+ReadingEnd ReadQuietly(std::string_view bytes, ReadingObserver& observer, Recovering recovering) {
+  MapSource source;
+  source.OpenText(std::string(bytes));
+  return ReadQuietly(source, observer, recovering);
 }
 
 ReadingEnd ReadMapSource(const Reading& reading, ReadingState& state) {

@@ -1,8 +1,10 @@
 #ifndef VELL_READING_SOURCE_READING_H_
 #define VELL_READING_SOURCE_READING_H_
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "area/area_grid.h"
 #include "area/area_sink.h"
@@ -25,6 +27,28 @@ struct ReadingState {
 // Reserves the state; a shortage of memory is the fatal error 203.
 ReadingState ReserveReadingState();
 
+// How a reading goes on after a mistake of the map source.
+enum class Recovering : uint8_t {
+  // The compile: a stop ends the reading (the Stop propagates), and a block left open
+  // swallows what follows it, as the compile always has.
+  kNo,
+  // After a stop (the observer has been told), on at the next line whose command word is
+  // a top-level command; the blocks are read as the compile reads them: for whoever must
+  // see the blocks as the compile sees them (a merge of map sources).
+  kAtCommands,
+  // The check, which reads on as the designer meant, as a compiler recovers at the next
+  // statement:
+  // - a block left open ends before the command that follows it (a store block before a
+  //   city command or DEFCITY, DEFSUBMAP, DEFMAP, HALT; a city block before DEFCITY,
+  //   DEFSUBMAP, DEFMAP, also where a name line was due; a grid before DEFCITY, DEFSUBMAP,
+  //   DEFMAP, HALT), and that line is read as the command it is;
+  // - a command word one edit from a keyword of its place is read as that keyword;
+  // - a byte order mark is read as blanks, and a blank line between blocks as if it were
+  //   not there;
+  // - after any other stop, on at the next top-level command (one edit away included).
+  kAsMeant,
+};
+
 // Where a reading stands when a top-level line is about to begin a block: what a reading
 // of its own needs to read on from there. Blocks are read independently once the reading
 // knows where each begins, so the language server reads again only those that an edit
@@ -44,19 +68,7 @@ struct Reading {
   CitySink& cities;
   AreaSink& areas;
   ReadingObserver& observer;
-  // False for a compile: a stop ends the reading (the Stop propagates), and a block left
-  // open swallows what follows it, as the compile always has. True for a check, which
-  // reads on as the designer meant, as a compiler recovers at the next statement:
-  // - a block left open ends before the command that follows it (a store block before a
-  //   city command or DEFCITY, DEFSUBMAP, DEFMAP, HALT; a city block before DEFCITY,
-  //   DEFSUBMAP, DEFMAP; a grid before DEFCITY, DEFSUBMAP, DEFMAP, HALT), and that line is
-  //   read as the command it is;
-  // - a command word one edit from a keyword of its place is read as that keyword;
-  // - a byte order mark is read as blanks, and a blank line between blocks as if it were
-  //   not there;
-  // - after any other stop (the observer has been told), the reading goes on at the next
-  //   line whose command word is a top-level command.
-  bool recover = false;
+  Recovering recovering = Recovering::kNo;
   // Told where each block begins, before the reading reads it; false ends the reading
   // there, the line unread (ReadingEnd::kStopped).
   std::function<bool(const BlockStart&)> at_block = nullptr;
@@ -75,15 +87,25 @@ enum class ReadingEnd { kHalt, kMainArea, kEndOfSource, kStopped };
 // propagate.
 ReadingEnd ReadMapSource(const Reading& reading, ReadingState& state);
 
-// Reads the open map source as a check reads it: the records go nowhere, the console
-// shows nothing, and the reading goes on after every stop. `observer` hears everything;
-// `at_block` and `resume` as in Reading.
+// Reads the open map source as a check reads it (or as `recovering` says): the records go
+// nowhere, the console shows nothing, and the reading goes on after every stop. `observer`
+// hears everything.
 ReadingEnd ReadQuietly(MapSource& source, ReadingObserver& observer,
-                       std::function<bool(const BlockStart&)> at_block = nullptr,
-                       const BlockStart* resume = nullptr);
+                       Recovering recovering = Recovering::kAsMeant);
+// The same over the bytes of a map source, as an editor or a file read whole holds them.
+ReadingEnd ReadQuietly(std::string_view bytes, ReadingObserver& observer,
+                       Recovering recovering = Recovering::kAsMeant);
+// Reads the open map source as a check reads it, block by block: `at_block` and `resume`
+// as in Reading.
+ReadingEnd ReadQuietlyInBlocks(MapSource& source, ReadingObserver& observer,
+                               std::function<bool(const BlockStart&)> at_block,
+                               const BlockStart* resume);
 
 // The words that are commands at the top level of a map source.
 bool IsTopLevelCommand(std::string_view command);
+
+// The number of a "DEFCITY" or "DEFSUBMAP" line: its last word, 0 when that is no number.
+int32_t BlockNumber(std::string_view line);
 
 }  // namespace vell
 

@@ -5,6 +5,7 @@
 
 #include "runtime/final_name.h"
 #include "runtime/spare_file.h"
+#include "runtime/stop.h"
 
 namespace vell {
 
@@ -35,6 +36,16 @@ FileOutcome RecordStore::Store(const RecordUpdate& update) {
     to = files_.back().get();
   }
   return to->Store(update);
+}
+
+void RecordStore::StoreChecked(const RecordUpdate& update, const RecordSites& sites,
+                               std::string_view open_failure, Console& console) {
+  const FileOutcome outcome = Store(update);
+  if (outcome.failed == FileStep::kOpen) {
+    console.WriteLine(open_failure);
+    throw Stop{kExitError};
+  }
+  CheckRecordSteps(outcome, sites);
 }
 
 void RecordStore::Finish() {

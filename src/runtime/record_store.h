@@ -3,8 +3,10 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "runtime/console.h"
 #include "runtime/replace_file.h"
 #include "runtime/stored_file.h"
 
@@ -33,6 +35,12 @@ class RecordStore {
   void RemoveLeftSpare(const std::string& path) const;
 
   FileOutcome Store(const RecordUpdate& update);
+
+  // Stores a record of the city file or the sub-area file as the compile does: a file that
+  // can be neither opened nor created shows `open_failure` on `console` and stops the run;
+  // a failed position, write or close is a fatal error at its site.
+  void StoreChecked(const RecordUpdate& update, const RecordSites& sites,
+                    std::string_view open_failure, Console& console);
 
   // Removes the spares and closes the files; they stay as their last records left them.
   void Finish();

@@ -58,6 +58,8 @@ std::optional<std::string_view> KeywordMeant(std::string_view command, CommandPl
   }
   std::optional<std::string_view> meant;
   for (std::string_view keyword : CommandWordsAt(place)) {
+    // Words whose lengths differ by two or more are two edits apart at least.
+    if (command.size() + 1 < keyword.size() || keyword.size() + 1 < command.size()) continue;
     const size_t distance = EditDistance(command, keyword);
     if (distance == 0) return std::nullopt;
     if (distance > 1) continue;

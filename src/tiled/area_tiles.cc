@@ -1,15 +1,25 @@
 #include "tiled/area_tiles.h"
 
-#include <algorithm>
-
+#include "tiled/messages.h"
 #include "tiled/tile_set.h"
 
 namespace vell {
 namespace {
 
-// The top four bits of a global tile id: flipped horizontally, vertically, diagonally
-// (which rotates), and rotated by 120 degrees on hexagonal maps.
-constexpr uint32_t kTransformBits = 0xF0000000u;
+// How a note or a problem names a layer: `the object layer "notes"`.
+std::string LayerName(const MapLayer& layer) {
+  return "the " + layer.kind + " " + Quoted(layer.name);
+}
+
+// "A", "A and B", "A, B and C", at most `shown` of them and then how many more.
+std::string Listed(const std::vector<std::string>& names, size_t shown) {
+  std::string text;
+  const size_t listed = std::min(names.size(), shown);
+  for (size_t i = 0; i < listed; ++i)
+    text += (i == 0 ? "" : i + 1 == listed && listed == names.size() ? " and " : ", ") + names[i];
+  if (listed < names.size()) text += " and " + std::to_string(names.size() - listed) + " more";
+  return text;
+}
 
 }  // namespace
 
@@ -18,52 +28,74 @@ std::string CellPlace(int row, int column) {
          std::to_string(column - 1) + ", y " + std::to_string(row - 1) + " in Tiled)";
 }
 
-bool TilesOfMap(const TiledMap& map, AreaKind kind, TileGrid& tiles, std::string& error) {
-  std::vector<const MapTileset*> tilesets;
-  for (const MapTileset& tileset : map.tilesets) tilesets.push_back(&tileset);
-  std::stable_sort(tilesets.begin(), tilesets.end(), [](const MapTileset* a, const MapTileset* b) {
-    return a->first_gid < b->first_gid;
-  });
-
-  if (map.gids.size() != static_cast<size_t>(AreaGrid::kRows * AreaGrid::kColumns)) {
-    error = "the tile layer holds " + std::to_string(map.gids.size()) + " tiles, not 10000";
+bool TilesOfMap(const TiledMap& map, AreaKind kind, TileGrid& tiles, ProblemList& problems,
+                std::vector<std::string>& notes) {
+  std::vector<const MapLayer*> areas;
+  std::vector<std::string> left_out;
+  for (const MapLayer& layer : map.layers) {
+    if (layer.vellmarch()) {
+      areas.push_back(&layer);
+    } else {
+      left_out.push_back(LayerName(layer));
+    }
+  }
+  if (areas.empty()) {
+    problems.Add("no tile layer of the map holds a vellmarch tile (a tile of " +
+                 std::string(TilesetOf(kind).file) + "), so it has no area to import");
     return false;
   }
+  if (areas.size() > 1) {
+    std::vector<std::string> names;
+    for (const MapLayer* layer : areas) names.push_back(Quoted(layer->name));
+    problems.Add("the tile layers " + Listed(names, 3) +
+                 " all hold vellmarch tiles; an area is one tile layer: merge them into one, or "
+                 "remove the others");
+    return false;
+  }
+  if (!left_out.empty()) {
+    notes.push_back("only the tile layer " + Quoted(areas[0]->name) +
+                    " is the area; left out: " + Listed(left_out, 5));
+  }
+
+  const GidLookup lookup(map.tilesets);
+  const std::vector<uint32_t>& gids = areas[0]->gids;
   const char* area = kind == AreaKind::kSubArea ? "a sub-area" : "the main area";
   for (int row = 1; row <= AreaGrid::kRows; ++row) {
     for (int column = 1; column <= AreaGrid::kColumns; ++column) {
-      const uint32_t gid =
-          map.gids[static_cast<size_t>((row - 1) * AreaGrid::kColumns + column - 1)];
+      const uint32_t gid = gids[static_cast<size_t>((row - 1) * AreaGrid::kColumns + column - 1)];
       auto fail = [&](const std::string& what) {
-        error = CellPlace(row, column) + ": " + what;
-        return false;
+        problems.Add(CellPlace(row, column) + ": " + what);
       };
-      if (gid == 0) return fail("the cell is empty; every cell of an area needs a tile");
-      if (gid & kTransformBits) return fail("the tile is flipped or rotated");
-      // The tileset with the highest firstgid that is not above the id holds the tile.
-      const auto after = std::upper_bound(
-          tilesets.begin(), tilesets.end(), gid,
-          [](uint32_t id, const MapTileset* tileset) { return id < tileset->first_gid; });
-      if (after == tilesets.begin())
-        return fail("tile number " + std::to_string(gid) + " belongs to no tileset of the map");
-      const MapTileset& tileset = **(after - 1);
-      const uint32_t tile_id = gid - tileset.first_gid;
-      const auto glyph = tileset.glyphs.find(tile_id);
-      if (glyph == tileset.glyphs.end() || glyph->second.size() != 1 ||
-          TileIdOfGlyph(glyph->second[0]) < 0) {
-        return fail("tile " + std::to_string(tile_id) + " of the tileset \"" + tileset.name +
-                    "\" is not a vellmarch tile (it has no \"glyph\" of the vellmarch tileset)");
+      if (gid == 0) {
+        fail("the cell is empty; every cell of an area needs a tile");
+        continue;
       }
-      const char tile = glyph->second[0];
+      if (gid & kTransformBits) {
+        fail("the tile is flipped or rotated");
+        continue;
+      }
+      uint32_t tile_id = 0;
+      const MapTileset* tileset = lookup.Find(gid, tile_id);
+      if (!tileset) {
+        fail("tile number " + std::to_string(gid) + " belongs to no tileset of the map");
+        continue;
+      }
+      const char tile = tileset->glyphs->At(tile_id);
+      if (tile == '\0') {
+        fail("tile " + std::to_string(tile_id) + " of the tileset " + Quoted(tileset->name) +
+             " is not a vellmarch tile (it has no \"glyph\" of the vellmarch tilesets)");
+        continue;
+      }
       if (!TileBelongsIn(tile, kind)) {
         const TileMeaning meaning = MeaningOfTile(tile);
-        return fail("the tile \"" + glyph->second + "\" (" + meaning.name + ") is for the " +
-                    meaning.areas + " only, not for " + area);
+        fail("the tile \"" + std::string(1, tile) + "\" (" + meaning.name + ") is for the " +
+             meaning.areas + " only, not for " + area);
+        continue;
       }
       tiles.at(row, column) = tile;
     }
   }
-  return true;
+  return problems.empty();
 }
 
 }  // namespace vell

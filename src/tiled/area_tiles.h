@@ -2,8 +2,10 @@
 #define VELL_TILED_AREA_TILES_H_
 
 #include <string>
+#include <vector>
 
 #include "area/glyph_table.h"
+#include "tiled/problem_list.h"
 #include "tiled/tile_grid.h"
 #include "tiled/tiled_map.h"
 
@@ -13,11 +15,14 @@ namespace vell {
 // its x and y from 0.
 std::string CellPlace(int row, int column);
 
-// The tiles of `map` as an area of `kind`. Every cell must hold a vellmarch tile (one
-// whose "glyph" property names a tile of kTileGlyphs), neither flipped nor rotated, that
-// means something in that kind of area. Returns false with `error` naming the first cell
-// that does not.
-bool TilesOfMap(const TiledMap& map, AreaKind kind, TileGrid& tiles, std::string& error);
+// The tiles of `map` as an area of `kind`. The area is the one tile layer that holds
+// vellmarch tiles; every other layer is left out, named in `notes`. Every cell of that layer
+// must hold a vellmarch tile (one whose "glyph" property names a tile of kTileGlyphs),
+// neither flipped nor rotated, that means something in that kind of area. Returns false
+// with each cell that does not in `problems` (or with why the map has no such layer, or
+// more than one).
+bool TilesOfMap(const TiledMap& map, AreaKind kind, TileGrid& tiles, ProblemList& problems,
+                std::vector<std::string>& notes);
 
 }  // namespace vell
 

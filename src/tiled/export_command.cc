@@ -1,34 +1,45 @@
-// velltiled export: the grid blocks of a map source as Tiled maps.
+// velltiled export: the grid blocks of a map source as Tiled maps, with their tilesets and
+// a world that shows them together.
 
+#include <algorithm>
 #include <filesystem>
-#include <system_error>
+#include <set>
 #include <vector>
 
+#include "runtime/file_bytes.h"
 #include "runtime/whole_file.h"
 #include "tiled/block_tiles.h"
 #include "tiled/commands.h"
 #include "tiled/level_source.h"
+#include "tiled/map_base.h"
 #include "tiled/map_names.h"
+#include "tiled/messages.h"
 #include "tiled/tile_set.h"
-#include "tiled/tileset_image.h"
+#include "tiled/tileset_pictures.h"
 #include "tiled/tmx_writer.h"
+#include "tiled/world_file.h"
 
 namespace vell {
 namespace {
 
-bool Exists(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::symlink_status(path, error).type() !=
-         std::filesystem::file_type::not_found;
+// What a file holds now: nothing (no such file), or its bytes up to one more than `size`,
+// enough to tell whether it holds exactly that many.
+struct OnDisk {
+  bool exists = false;
+  std::string bytes;
+};
+OnDisk Existing(const std::string& path, size_t size) {
+  FileBytes file = ReadFileBytes(path, size + 1);
+  return {file.exists, std::move(file.bytes)};
 }
 
-// Writes a generated file only when it differs, so that Tiled, which watches the files it
-// has open, sees no change where there is none.
+// Writes a file only when it differs, so that Tiled, which watches the files it has open,
+// sees no change where there is none. False with `error` when it cannot be written.
 bool WriteIfChanged(const std::string& path, const std::string& bytes, bool& written,
                     std::string& error) {
-  std::string old_bytes, ignored;
   written = false;
-  if (ReadWholeFile(path, bytes.size() + 1, old_bytes, ignored) && old_bytes == bytes) return true;
+  const OnDisk old = Existing(path, bytes.size());
+  if (old.exists && old.bytes == bytes) return true;
   written = true;
   return ReplaceWholeFile(path, bytes, error);
 }
@@ -38,6 +49,44 @@ std::string List(const std::vector<std::string>& names) {
   for (size_t i = 0; i < names.size(); ++i)
     text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
   return text;
+}
+
+struct ExportedMap {
+  const AreaBlock* area;
+  std::string file;
+  std::string bytes;
+  bool unchanged = false;  // the file holds these bytes already
+};
+
+// The maps of every area of the level, as the world names them: the .tmx of each, or the
+// .tmj where only that one is there (a map saved again by Tiled in its JSON format).
+std::vector<std::string> WorldMaps(const LevelSource& source) {
+  std::vector<std::string> maps;
+  std::vector<AreaBlock> areas = AreaBlocks(source, std::nullopt);
+  std::sort(areas.begin(), areas.end(),
+            [](const AreaBlock& a, const AreaBlock& b) { return a.area < b.area; });
+  for (const AreaBlock& area : areas) {
+    const std::string tmx = AreaSuffix(area.area) + ".tmx";
+    const std::string tmj = AreaSuffix(area.area) + ".tmj";
+    if (Existing(source.base_name.Text(tmx), 0).exists) {
+      maps.push_back(std::filesystem::path(source.base_name.Text(tmx)).filename().string());
+    } else if (Existing(source.base_name.Text(tmj), 0).exists) {
+      maps.push_back(std::filesystem::path(source.base_name.Text(tmj)).filename().string());
+    }
+  }
+  return maps;
+}
+
+// Whether the world file `bytes` names every one of `maps` already: a world that Tiled
+// saved with the maps moved about is kept as the designer arranged it.
+bool NamesEvery(const std::string& bytes, const std::vector<std::string>& maps) {
+  std::vector<WorldMap> named;
+  std::string error;
+  if (!ReadWorld(bytes, named, error)) return false;
+  std::set<std::string> names;
+  for (const WorldMap& map : named) names.insert(map.file_name);
+  return std::all_of(maps.begin(), maps.end(),
+                     [&](const std::string& map) { return names.contains(map); });
 }
 
 }  // namespace
@@ -50,45 +99,69 @@ int ExportAreas(const std::string& level, const TiledOptions& options, std::ostr
   const std::vector<AreaBlock> areas = AreaBlocks(source, options.area);
   if (areas.empty()) return Fail(errors, NoBlockProblem(source, options.area));
 
-  std::vector<std::string> maps, existing;
+  std::vector<ExportedMap> maps;
+  std::vector<std::string> differing;
   for (const AreaBlock& area : areas) {
     const std::string problem = IncompleteBlockProblem(source, area);
     if (!problem.empty()) return Fail(errors, problem);
-    maps.push_back(source.base_name.Text(AreaSuffix(area.area) + ".tmx"));
-    if (Exists(maps.back())) existing.push_back(maps.back());
+    ExportedMap map{&area, source.base_name.Text(AreaSuffix(area.area) + ".tmx"), {}};
+    const GridBlock& block = *area.block;
+    map.bytes = TmxOfTiles(TilesOfBlock(block), block.kind, AreaTitle(area.area),
+                           EncodeBase(area.area, RowsOfBlock(source, block)));
+    const OnDisk old = Existing(map.file, map.bytes.size());
+    map.unchanged = old.exists && old.bytes == map.bytes;
+    if (old.exists && !map.unchanged) differing.push_back(map.file);
+    maps.push_back(std::move(map));
   }
-  if (!existing.empty() && !options.force) {
-    return Fail(errors, List(existing) + (existing.size() == 1 ? " exists" : " exist") +
-                            "; export --force replaces " + (existing.size() == 1 ? "it" : "them"));
-  }
-
-  const std::string tileset = BesideMapSource(source, kTilesetFile);
-  const std::string image = BesideMapSource(source, kTilesetImageFile);
-  const std::string png = TilesetPng();
-  if (png.empty()) return Fail(errors, image + ": libpng cannot make the tileset image");
-  bool tileset_written = false, image_written = false;
-  if (!WriteIfChanged(tileset, TilesetXml(), tileset_written, error) ||
-      !WriteIfChanged(image, png, image_written, error)) {
-    return Fail(errors, error);
+  if (!differing.empty() && !options.force) {
+    return Fail(errors, List(differing) + (differing.size() == 1 ? " exists" : " exist") +
+                            "; export --force replaces " + (differing.size() == 1 ? "it" : "them"));
   }
 
-  for (size_t i = 0; i < areas.size(); ++i) {
-    const AreaBlock& area = areas[i];
-    const std::string tmx = TmxOfTiles(TilesOfBlock(*area.block), AreaTitle(area.area));
-    if (!ReplaceWholeFile(maps[i], tmx, error)) return Fail(errors, error);
-    out << "Wrote " << maps[i] << ": " << AreaTitle(area.area) << ", lines "
-        << area.block->rows.front().number << " to " << area.block->rows.back().number << " of "
-        << source.file;
+  for (const ExportedMap& map : maps) {
+    const AreaBlock& area = *map.area;
+    if (!map.unchanged && !ReplaceWholeFile(map.file, map.bytes, error)) return Fail(errors, error);
+    std::string line =
+        (map.unchanged ? map.file + " is up to date: " : "Wrote " + map.file + ": ") +
+        AreaTitle(area.area) + ", lines " + std::to_string(area.block->rows.front().number) +
+        " to " + std::to_string(area.block->rows.back().number) + " of " + source.file;
     if (area.blocks > 1) {
-      out << " (the last of its " << area.blocks << " " << AreaBlockHeader(area.area)
-          << " blocks, the one the level keeps)";
+      line += " (the last of its " + std::to_string(area.blocks) + " " +
+              AreaBlockHeader(area.area) + " blocks, the one the level keeps)";
     }
-    out << "\n";
+    WriteLine(out, line);
   }
-  if (tileset_written || image_written) {
-    out << "Wrote " << tileset << " and " << image << ": the tileset\n";
+
+  // The tileset of each kind of area exported: the sub-areas' first, as they come first in
+  // a map source.
+  for (const AreaKind kind : {AreaKind::kSubArea, AreaKind::kMainArea}) {
+    if (std::none_of(areas.begin(), areas.end(),
+                     [kind](const AreaBlock& a) { return a.block->kind == kind; })) {
+      continue;
+    }
+    const VellmarchTileset& tileset = TilesetOf(kind);
+    const std::string tsx = BesideMapSource(source, tileset.file);
+    const std::string png = BesideMapSource(source, tileset.image_file);
+    bool tsx_written = false, png_written = false;
+    if (!WriteIfChanged(tsx, TilesetXml(tileset), tsx_written, error) ||
+        !WriteIfChanged(png, std::string(TilesetPicture(tileset)), png_written, error)) {
+      return Fail(errors, error);
+    }
+    WriteLine(out, tsx_written || png_written
+                       ? "Wrote " + tsx + " and " + png + ": " + tileset.title
+                       : tsx + " and " + png + " are up to date");
+  }
+
+  const std::string world = source.base_name.Text(".world");
+  const std::vector<std::string> world_maps = WorldMaps(source);
+  const std::string world_json = WorldJson(world_maps);
+  const OnDisk old_world = Existing(world, kMaxWorldFileBytes);
+  if (old_world.exists &&
+      (old_world.bytes == world_json || NamesEvery(old_world.bytes, world_maps))) {
+    WriteLine(out, world + " names every map already");
   } else {
-    out << tileset << " and " << image << " are up to date\n";
+    if (!ReplaceWholeFile(world, world_json, error)) return Fail(errors, error);
+    WriteLine(out, "Wrote " + world + ": the maps side by side, for Map > Load World in Tiled");
   }
   return kExitDone;
 }

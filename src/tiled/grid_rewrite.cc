@@ -2,35 +2,22 @@
 
 #include <algorithm>
 
-#include "area/glyph_table.h"
-
 namespace vell {
 
-std::vector<RowChange> ChangedRows(std::string_view source, const GridBlock& block,
-                                   const TileGrid& tiles) {
-  std::vector<RowChange> changes;
+GridRows RowsOfTiles(const TileGrid& tiles) {
+  GridRows rows(AreaGrid::kRows, std::string(AreaGrid::kColumns, 'G'));
   for (int row = 1; row <= AreaGrid::kRows; ++row) {
-    const SourceLine& line = block.rows[static_cast<size_t>(row - 1)];
-    bool changed = false;
-    for (int column = 1; column <= AreaGrid::kColumns && !changed; ++column) {
-      const MapCell wanted =
-          LookUpGlyph(static_cast<unsigned char>(tiles.at(row, column)), block.kind).cell;
-      changed = block.CellAt(row, column) != wanted;
-    }
-    if (!changed) continue;
+    for (int column = 1; column <= AreaGrid::kColumns; ++column)
+      rows[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)] = tiles.at(row, column);
+  }
+  return rows;
+}
 
-    RowChange change{row, line, {}};
-    const std::string_view old_line =
-        source.substr(static_cast<size_t>(line.start), static_cast<size_t>(line.length));
-    for (int column = 1; column <= AreaGrid::kColumns; ++column) {
-      const char glyph = tiles.at(row, column);
-      const MapCell wanted = LookUpGlyph(static_cast<unsigned char>(glyph), block.kind).cell;
-      const bool keep = column <= line.length && block.CellAt(row, column) == wanted;
-      change.new_line += keep ? old_line[static_cast<size_t>(column - 1)] : glyph;
-    }
-    if (old_line.size() > static_cast<size_t>(AreaGrid::kColumns))
-      change.new_line += old_line.substr(static_cast<size_t>(AreaGrid::kColumns));
-    changes.push_back(std::move(change));
+std::vector<RowChange> ChangedRows(const GridBlock& block, const GridRows& ours,
+                                   const GridRows& rows) {
+  std::vector<RowChange> changes;
+  for (size_t i = 0; i < rows.size() && i < block.rows.size(); ++i) {
+    if (rows[i] != ours[i]) changes.push_back({static_cast<int>(i) + 1, block.rows[i], rows[i]});
   }
   return changes;
 }

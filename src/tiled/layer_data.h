@@ -29,13 +29,6 @@ bool DecodeCsvLayer(std::string_view text, std::vector<uint32_t>& gids, std::str
 bool DecodeBase64Layer(std::string_view text, std::string_view compression,
                        std::vector<uint32_t>& gids, std::string& error);
 
-// The building blocks, for the tests. Base64 with or without "=" padding; false when
-// `text` holds anything else, is cut short, or decodes to more than `limit` bytes.
-bool DecodeBase64(std::string_view text, size_t limit, std::string& bytes, std::string& error);
-// zlib or gzip data; false when it is damaged, cut short, or unpacks to more than `limit`
-// bytes (the unpacking stops there).
-bool Inflate(std::string_view packed, size_t limit, std::string& bytes, std::string& error);
-
 }  // namespace vell
 
 #endif  // VELL_TILED_LAYER_DATA_H_

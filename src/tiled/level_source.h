@@ -1,10 +1,13 @@
 #ifndef VELL_TILED_LEVEL_SOURCE_H_
 #define VELL_TILED_LEVEL_SOURCE_H_
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "merge/cell_merge.h"
+#include "reading/area_block_keeper.h"
 #include "reading/level_outline.h"
 #include "runtime/base_name.h"
 #include "runtime/file_identity.h"
@@ -16,12 +19,19 @@ struct LevelSource {
   BaseName base_name{"", "."};
   std::string file;  // the map source as the user would type it: "LEV1.MAP", "lev1.map"
   std::string bytes;
-  FileStamp stamp;  // the file as it was read, for a rewrite to check
-  std::vector<GridBlock> blocks;
+  FileStamp stamp;       // the file as it was read, for a rewrite to check
+  AreaBlocksRead areas;  // the last grid block of each area, as the compile reads them
 };
 
+// velltiled reads a map source whole, and only up to this size: a level whose four areas
+// and ten cities fill every line to the 255 bytes the compile reads takes some 250 KB, so
+// 1 MiB leaves room for long lines, notes and old drawings. Of its blocks only the last of
+// each area is kept.
+inline constexpr size_t kMaxMapSourceBytes = 1 << 20;
+
 // Reads the map source of the level named by the command-line argument `level`, found by
-// vellmake's rules. False with `error` when it cannot be read.
+// vellmake's rules without opening anything else (a FIFO is never waited on). False with
+// `error` when it cannot be read, is no plain file, or is longer than kMaxMapSourceBytes.
 bool ReadLevelSource(const std::string& level, LevelSource& source, std::string& error);
 
 // The block of one area that the level keeps: the last one of its number, since each
@@ -36,6 +46,9 @@ struct AreaBlock {
 // when it is given. Blocks of a sub-area number outside 1 to 3 stop the compile and draw
 // nothing, so they are left out.
 std::vector<AreaBlock> AreaBlocks(const LevelSource& source, std::optional<int> area);
+
+// The grid lines of `block` as `source` writes them, row 1 first, without their line ends.
+GridRows RowsOfBlock(const LevelSource& source, const GridBlock& block);
 
 // A file beside the map source: "levels/vellmarch.tsx" for "vellmarch.tsx".
 std::string BesideMapSource(const LevelSource& source, const std::string& name);

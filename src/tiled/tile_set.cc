@@ -5,10 +5,16 @@
 
 namespace vell {
 
-int TileIdOfGlyph(char glyph) {
-  const size_t at = kTileGlyphs.find(glyph);
+const VellmarchTileset& TilesetOf(AreaKind kind) {
+  return kind == AreaKind::kMainArea ? kMainAreaTileset : kSubAreaTileset;
+}
+
+int TileIdOf(const VellmarchTileset& tileset, char glyph) {
+  const size_t at = tileset.glyphs.find(glyph);
   return at == std::string_view::npos || glyph == '\0' ? -1 : static_cast<int>(at);
 }
+
+bool IsTileGlyph(char glyph) { return TileIdOf(kSharedTileset, glyph) >= 0; }
 
 TileMeaning MeaningOfTile(char glyph) {
   const unsigned char byte = static_cast<unsigned char>(glyph);
@@ -44,18 +50,18 @@ bool TileBelongsIn(char glyph, AreaKind kind) {
   return kind == AreaKind::kSubArea ? meaning.in_sub_area : meaning.in_main_area;
 }
 
-std::string TilesetXml() {
-  const int image_width = kTilesetColumns * kTilePixels;
-  const int image_height = kTilesetRows * kTilePixels;
+std::string TilesetXml(const VellmarchTileset& tileset) {
+  const int image_width = tileset.columns * kTilePixels;
+  const int image_height = tileset.rows() * kTilePixels;
   std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  xml += "<tileset version=\"1.8\" name=\"" + std::string(kTilesetName) + "\" tilewidth=\"" +
+  xml += "<tileset version=\"1.8\" name=\"" + std::string(tileset.name) + "\" tilewidth=\"" +
          std::to_string(kTilePixels) + "\" tileheight=\"" + std::to_string(kTilePixels) +
-         "\" tilecount=\"" + std::to_string(kTileCount) + "\" columns=\"" +
-         std::to_string(kTilesetColumns) + "\">\n";
-  xml += " <image source=\"" + std::string(kTilesetImageFile) + "\" width=\"" +
+         "\" tilecount=\"" + std::to_string(tileset.tile_count()) + "\" columns=\"" +
+         std::to_string(tileset.columns) + "\">\n";
+  xml += " <image source=\"" + std::string(tileset.image_file) + "\" width=\"" +
          std::to_string(image_width) + "\" height=\"" + std::to_string(image_height) + "\"/>\n";
-  for (int id = 0; id < kTileCount; ++id) {
-    const char glyph = kTileGlyphs[static_cast<size_t>(id)];
+  for (int id = 0; id < tileset.tile_count(); ++id) {
+    const char glyph = tileset.glyphs[static_cast<size_t>(id)];
     const TileMeaning meaning = MeaningOfTile(glyph);
     // In the order of their names, as Tiled writes them, so that a tileset saved again by
     // Tiled keeps its properties where they were.

@@ -16,30 +16,65 @@ constexpr int kGlyphScale = 3;  // each font pixel is a square of 3 by 3
 constexpr int kGlyphLeft = (kTilePixels - kFontColumns * kGlyphScale) / 2;
 constexpr int kGlyphTop = (kTilePixels - kFontRows * kGlyphScale) / 2;
 
-// The tiles in id order, kTilesetColumns to a row.
+// The three colours of a tile: the fill, its darker edge, and the glyph's ink.
+struct TileShades {
+  Rgb fill;
+  Rgb edge;
+  Rgb ink;
+};
+
+TileShades ShadesOf(char glyph) {
+  const MapCell cell = MeaningOfTile(glyph).cell;
+  const KindInfo* kind = KindOfCell(cell);
+  TileShades shades{kind ? kind->picture_color : Rgb{128, 128, 128}, {}, {}};
+  for (size_t i = 0; i < 3; ++i) shades.edge[i] = static_cast<uint8_t>(shades.fill[i] * 3 / 5);
+  // The glyph in black or white, whichever stands out, softened toward the fill so that a
+  // map seen from afar shows its areas rather than its letters.
+  const int brightness =
+      (299 * shades.fill[0] + 587 * shades.fill[1] + 114 * shades.fill[2]) / 1000;
+  const int target = brightness > 150 ? 20 : 255;
+  for (size_t i = 0; i < 3; ++i)
+    shades.ink[i] = static_cast<uint8_t>(shades.fill[i] + (target - shades.fill[i]) * 7 / 10);
+  return shades;
+}
+
+// The place of the tileset's last row that no tile takes.
+constexpr Rgb kNoTile = {0, 0, 0};
+
+// The tiles of a tileset in id order, its columns to a row.
 class TilesetPicture : public RowPicture {
  public:
-  int width() const override { return kTilesetColumns * kTilePixels; }
-  int height() const override { return kTilesetRows * kTilePixels; }
+  explicit TilesetPicture(const VellmarchTileset& tileset) : tileset_(tileset) {}
+  int width() const override { return tileset_.columns * kTilePixels; }
+  int height() const override { return tileset_.rows() * kTilePixels; }
   void DrawRow(int y, uint8_t* rgb) const override {
     const int tile_row = y / kTilePixels;
-    for (int column = 0; column < kTilesetColumns; ++column) {
-      const int id = tile_row * kTilesetColumns + column;
+    for (int column = 0; column < tileset_.columns; ++column) {
+      const int id = tile_row * tileset_.columns + column;
       uint8_t* at = rgb + static_cast<size_t>(column * kTilePixels * 3);
-      if (id >= kTileCount) {
-        std::fill_n(at, kTilePixels * 3, 0);
+      if (id >= tileset_.tile_count()) {
+        FillRow(at, 0, kTilePixels, kNoTile);
         continue;
       }
       if (id != drawn_id_) {
-        tile_ = DrawTile(kTileGlyphs[static_cast<size_t>(id)]);
+        tile_ = DrawTile(tileset_.glyphs[static_cast<size_t>(id)]);
         drawn_id_ = id;
       }
       std::copy_n(&tile_[static_cast<size_t>(y % kTilePixels * kTilePixels * 3)], kTilePixels * 3,
                   at);
     }
   }
+  std::vector<Rgb> Colors() const override {
+    std::vector<Rgb> colors = {kNoTile};
+    for (char glyph : tileset_.glyphs) {
+      const TileShades shades = ShadesOf(glyph);
+      colors.insert(colors.end(), {shades.fill, shades.edge, shades.ink});
+    }
+    return colors;
+  }
 
  private:
+  const VellmarchTileset& tileset_;
   // The tile drawn last; a row of the picture crosses each tile of its row once.
   mutable int drawn_id_ = -1;
   mutable TilePixels tile_{};
@@ -48,19 +83,7 @@ class TilesetPicture : public RowPicture {
 }  // namespace
 
 TilePixels DrawTile(char glyph) {
-  const MapCell cell = MeaningOfTile(glyph).cell;
-  const KindInfo* kind = KindOfCell(cell);
-  const std::array<uint8_t, 3> fill =
-      kind ? kind->picture_color : std::array<uint8_t, 3>{128, 128, 128};
-  std::array<uint8_t, 3> edge{};
-  for (size_t i = 0; i < 3; ++i) edge[i] = static_cast<uint8_t>(fill[i] * 3 / 5);
-  // The glyph in black or white, whichever stands out, softened toward the fill so that a
-  // map seen from afar shows its areas rather than its letters.
-  const int brightness = (299 * fill[0] + 587 * fill[1] + 114 * fill[2]) / 1000;
-  const int target = brightness > 150 ? 20 : 255;
-  std::array<uint8_t, 3> ink{};
-  for (size_t i = 0; i < 3; ++i)
-    ink[i] = static_cast<uint8_t>(fill[i] + (target - fill[i]) * 7 / 10);
+  const auto [fill, edge, ink] = ShadesOf(glyph);
 
   const FontGlyph* picture = FontGlyphOf(glyph);
   TilePixels pixels{};
@@ -81,6 +104,8 @@ TilePixels DrawTile(char glyph) {
   return pixels;
 }
 
-std::string TilesetPng() { return EncodePng(TilesetPicture()); }
+std::string TilesetPng(const VellmarchTileset& tileset) {
+  return EncodePng(TilesetPicture(tileset));
+}
 
 }  // namespace vell

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "tiled/tile_set.h"
+
 namespace vell {
 
 // The tile picture of `glyph`: a square of kTilePixels in the colour of its cell's kind
@@ -14,9 +16,10 @@ namespace vell {
 using TilePixels = std::array<uint8_t, 32 * 32 * 3>;
 TilePixels DrawTile(char glyph);
 
-// vellmarch.png: the tiles in id order, kTilesetColumns to a row, as a PNG file (RGB, 8
-// bits a channel). Empty when libpng fails.
-std::string TilesetPng();
+// The picture of `tileset`: its tiles in id order, its columns to a row, as a PNG file
+// (indexed colours). Empty when libpng fails. velltiled draws its pictures when it is
+// built (tileset_pictures.h); drawing them takes far longer than copying them.
+std::string TilesetPng(const VellmarchTileset& tileset);
 
 }  // namespace vell
 

@@ -8,16 +8,18 @@
 
 namespace vell {
 
-// Reads a Tiled map in the TMX format (XML), as Tiled saves it: the map's outline, its one
-// tile layer (CSV, base64 uncompressed, zlib or gzip, or one <tile> element a tile) and
-// its tilesets, embedded or external (read through `load`). Returns false with `error`
-// saying what is wrong, in words a level designer can act on. Entities are never
-// expanded and nothing is fetched but the tilesets the map names.
+// Reads a Tiled map in the TMX format (XML), as Tiled saves it: the map's size, its string
+// property kBaseProperty, its tilesets, embedded or external (read through `load`), and
+// its top-level layers; a tile layer's data in any of Tiled's formats (CSV, base64
+// uncompressed, zlib or gzip, or one <tile> element a tile) is kept when it holds a
+// vellmarch tile. Returns false with `error` saying what is wrong, in words a level
+// designer can act on. Entities are never expanded, nothing is fetched but the tilesets
+// the map names, and a file whose elements nest deeper than kMaxNesting is refused whole.
 bool ReadTmxMap(std::string_view bytes, const TilesetLoader& load, TiledMap& map,
                 std::string& error);
 
 // A TSX tileset (or the <tileset> of a map), for ReadTilesetFile.
-bool ReadTsxTileset(std::string_view bytes, MapTileset& tileset, std::string& error);
+bool ReadTsxTileset(std::string_view bytes, TilesetGlyphs& glyphs, std::string& error);
 
 }  // namespace vell
 

@@ -1,5 +1,6 @@
 #include "view/bitmap_font.h"
 
+#include <algorithm>
 #include <array>
 
 namespace vell {
@@ -75,7 +76,38 @@ const Glyph& GlyphOf(char character) {
   return kBox;
 }
 
+struct CellGlyph {
+  char character;
+  std::array<const char*, kCellGlyphHeight> rows;  // '#' for a dot
+};
+
+// clang-format off
+constexpr CellGlyph kCellGlyphs[] = {
+    {'0', {"###", "#.#", "#.#", "#.#", "###"}},
+    {'1', {".#.", "##.", ".#.", ".#.", "###"}},
+    {'2', {"##.", "..#", ".#.", "#..", "###"}},
+    {'3', {"##.", "..#", ".#.", "..#", "##."}},
+    {'4', {"#.#", "#.#", "###", "..#", "..#"}},
+    {'5', {"###", "#..", "##.", "..#", "##."}},
+    {'6', {".##", "#..", "###", "#.#", "###"}},
+    {'7', {"###", "..#", ".#.", ".#.", ".#."}},
+    {'8', {"###", "#.#", "###", "#.#", "###"}},
+    {'9', {"###", "#.#", "###", "..#", "##."}},
+    {'A', {".#.", "#.#", "###", "#.#", "#.#"}},
+    {'B', {"##.", "#.#", "##.", "#.#", "##."}},
+    {'C', {".##", "#..", "#..", "#..", ".##"}},
+};
+// clang-format on
+
 }  // namespace
+
+bool CellGlyphDot(char character, int x, int y) {
+  if (x < 0 || x >= kCellGlyphWidth || y < 0 || y >= kCellGlyphHeight) return false;
+  for (const CellGlyph& glyph : kCellGlyphs) {
+    if (glyph.character == character) return glyph.rows[static_cast<size_t>(y)][x] == '#';
+  }
+  return false;
+}
 
 bool GlyphDot(char character, int x, int y) {
   if (x < 0 || x >= kGlyphWidth || y < 0 || y >= kGlyphHeight) return false;
@@ -85,6 +117,20 @@ bool GlyphDot(char character, int x, int y) {
 int TextWidth(std::string_view text, int dot) {
   if (text.empty()) return 0;
   return (static_cast<int>(text.size()) * kGlyphAdvance - 1) * dot;
+}
+
+void DrawText(std::string_view text, int x, int top, int dot, Rgb color, int y, uint8_t* rgb,
+              int width) {
+  if (y < top || y >= top + kGlyphHeight * dot) return;
+  const int dot_y = (y - top) / dot;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const int glyph_x = x + static_cast<int>(i) * kGlyphAdvance * dot;
+    for (int dot_x = 0; dot_x < kGlyphWidth; ++dot_x) {
+      if (!GlyphDot(text[i], dot_x, dot_y)) continue;
+      const int from = glyph_x + dot_x * dot;
+      FillRow(rgb, std::max(0, from), std::min(width, from + dot), color);
+    }
+  }
 }
 
 }  // namespace vell

@@ -19,8 +19,9 @@ std::vector<const KindInfo*> Looks() {
 
 PageData Color(Rgb color) { return PageData::array({color[0], color[1], color[2]}); }
 
-// The pixels of a cell of `size` that the pictures draw in the marker's colour.
-std::string MarkerBits(const KindInfo& look, int size) {
+// The pixels of a cell of `size` that the pictures draw in the marker's colour: its
+// `label` (see CellLabel), or else its marker.
+std::string MarkerBits(const KindInfo& look, int size, char label = 0) {
   // Colours that differ tell the marker from the cell's own colour, whatever they are.
   KindInfo probe = look;
   probe.picture_color = {0, 0, 0};
@@ -31,7 +32,7 @@ std::string MarkerBits(const KindInfo& look, int size) {
   int bits = 0;
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
-      nibble = nibble << 1 | (CellPixel(probe, x, y, size)[0] == 255 ? 1 : 0);
+      nibble = nibble << 1 | (CellPixel(probe, label, x, y, size)[0] == 255 ? 1 : 0);
       if (++bits == 4) {
         hex += kHex[nibble];
         nibble = bits = 0;
@@ -57,6 +58,18 @@ PageData LookData(const KindInfo& look) {
     for (int size = 1; size <= kLargestScale; ++size) sizes.push_back(MarkerBits(look, size));
     data["marker"] = std::move(sizes);
   }
+  // A city's or an entrance's label, for each Detail that has one, from the smallest
+  // labelled cell on.
+  PageData labels = PageData::object();
+  for (int detail = 1; detail <= 9; ++detail) {
+    const MapCell cell{look.kind, static_cast<uint8_t>(detail)};
+    if (&look == &TreasureInfo() || !CellLabel(cell, kSmallestLabelledCell)) continue;
+    PageData sizes = PageData::array();
+    for (int size = kSmallestLabelledCell; size <= kLargestScale; ++size)
+      sizes.push_back(MarkerBits(look, size, CellLabel(cell, size)));
+    labels[std::to_string(detail)] = std::move(sizes);
+  }
+  data["labels"] = labels.empty() ? PageData() : std::move(labels);
   return data;
 }
 

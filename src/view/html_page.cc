@@ -49,7 +49,10 @@ std::string Page(const std::string& title, const PageData& data) {
 }
 
 PageData Common(const char* page) {
-  return {{"page", page}, {"looks", CellLooksData()}, {"smallestMarkedCell", kSmallestMarkedCell}};
+  return {{"page", page},
+          {"looks", CellLooksData()},
+          {"smallestMarkedCell", kSmallestMarkedCell},
+          {"smallestLabelledCell", kSmallestLabelledCell}};
 }
 
 }  // namespace

@@ -71,20 +71,27 @@ const char kPageScript[] = R"js(
   }
 
   const looks = data.looks.map(function (look) {
+    // A label's bits, from the smallest labelled cell on, by the Detail it shows.
+    const labels = {};
+    for (const detail in look.labels || {}) {
+      labels[detail] = look.labels[detail].map(function (hex, i) {
+        return markerBits(hex, i + data.smallestLabelledCell - 1);
+      });
+    }
     return Object.assign({}, look, {
       masks: look.marker ? look.marker.map(markerBits) : null,
+      labelMasks: look.labels ? labels : null,
       scaled: {}
     });
   });
 
-  // The marker of a cell of `size` pixels: cells larger than the largest the data has
-  // take its pixels, each as a block.
-  function markerMask(look, size) {
-    if (!look.masks) return null;
-    const largest = look.masks.length;
-    if (size <= largest) return look.masks[size - 1];
-    if (!look.scaled[size]) {
-      const from = look.masks[largest - 1];
+  // The bits of `masks` (the first for cells of `first` pixels, then one a pixel more) for
+  // a cell of `size` pixels: cells larger than the largest take its pixels, each as a block.
+  function maskOfSize(masks, first, size, scaled, key) {
+    const largest = first + masks.length - 1;
+    if (size <= largest) return masks[size - first];
+    if (!scaled[key]) {
+      const from = masks[masks.length - 1];
       const bits = new Uint8Array(size * size);
       for (let y = 0; y < size; y++) {
         for (let x = 0; x < size; x++) {
@@ -92,9 +99,22 @@ const char kPageScript[] = R"js(
               from[Math.floor(y * largest / size) * largest + Math.floor(x * largest / size)];
         }
       }
-      look.scaled[size] = bits;
+      scaled[key] = bits;
     }
-    return look.scaled[size];
+    return scaled[key];
+  }
+
+  // The marker of a cell of `size` pixels.
+  function markerMask(look, size) {
+    return look.masks ? maskOfSize(look.masks, 1, size, look.scaled, size) : null;
+  }
+
+  // What a cell of `size` pixels with `detail` shows over its colour: from the smallest
+  // labelled cell on its label (a city's digit, an entrance's letter), else its marker.
+  function cellMask(look, detail, size) {
+    const labels = look.labelMasks && look.labelMasks[detail];
+    if (!labels || size < data.smallestLabelledCell) return markerMask(look, size);
+    return maskOfSize(labels, data.smallestLabelledCell, size, look.scaled, detail + '/' + size);
   }
 
   function prepareArea(area) {
@@ -145,7 +165,7 @@ const char kPageScript[] = R"js(
         const faded = changed && !changed[row * CELLS + column];
         const color = look ? (faded ? look.faded : look.color) : BLACK;
         const markerColor = look ? (faded ? look.fadedMarker : look.markerColor) : BLACK;
-        const mask = look ? markerMask(look, size) : null;
+        const mask = look ? cellMask(look, area.detail[row][column], size) : null;
         for (let y = 0; y < size; y++) {
           const dy = y === 0 ? -1 : y === size - 1 ? 1 : 0;
           let at = ((row * size + y) * width + column * size) * 4;

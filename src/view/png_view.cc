@@ -6,6 +6,7 @@
 #include "runtime/ctrl_break.h"
 #include "runtime/whole_file.h"
 #include "view/area_picture.h"
+#include "view/grid_picture.h"
 #include "view/overview_picture.h"
 
 namespace vell {
@@ -34,6 +35,16 @@ class PngWriter {
     if (error) written_.error = folder + ": " + error.message();
   }
 
+  // Writes the area picture `area` as `name` in the folder, with a grid when `style` asks
+  // for one, unless an earlier one failed.
+  void WriteArea(const std::string& name, const AreaPicture& area, PictureStyle style) {
+    if (style.grid) {
+      Write(name, GridPicture(area, style.scale));
+    } else {
+      Write(name, area);
+    }
+  }
+
   // Writes `picture` as `name` in the folder, unless an earlier one failed.
   void Write(const std::string& name, const RowPicture& picture) {
     if (!written_.error.empty()) return;
@@ -55,22 +66,26 @@ class PngWriter {
 }  // namespace
 
 PngsWritten WriteLevelPngs(const std::string& folder, const Level& level,
-                           const Selection& selection, int scale) {
+                           const Selection& selection, PictureStyle style) {
   PngWriter writer(folder);
   const std::string stem = StemOf(level);
   for (const Level::Area& area : level.sub_areas) {
-    if (selection.ShowsArea(area.number))
-      writer.Write(AreaFileName(stem, area.number, ""), AreaPicture(area.grid, scale));
+    if (selection.ShowsArea(area.number)) {
+      writer.WriteArea(AreaFileName(stem, area.number, ""), AreaPicture(area.grid, style.scale),
+                       style);
+    }
   }
-  if (level.main_area && selection.ShowsArea(0))
-    writer.Write(AreaFileName(stem, 0, ""), AreaPicture(level.main_area->grid, scale));
+  if (level.main_area && selection.ShowsArea(0)) {
+    writer.WriteArea(AreaFileName(stem, 0, ""), AreaPicture(level.main_area->grid, style.scale),
+                     style);
+  }
   if (selection.Everything() && (level.main_area || !level.sub_areas.empty()))
-    writer.Write(stem + "-OVERVIEW.png", OverviewPicture(level, stem, scale));
+    writer.Write(stem + "-OVERVIEW.png", OverviewPicture(level, stem, style));
   return writer.Result();
 }
 
 PngsWritten WriteDiffPngs(const std::string& folder, const Level& old_level, const Level& new_level,
-                          const Selection& selection, int scale) {
+                          const Selection& selection, PictureStyle style) {
   PngWriter writer(folder);
   const std::string stem = StemOf(new_level);
   for (int number : {1, 2, 3, 0}) {
@@ -84,9 +99,10 @@ PngsWritten WriteDiffPngs(const std::string& folder, const Level& old_level, con
             old_area->grid.at(row, column) != new_area->grid.at(row, column);
       }
     }
-    if (changed.any())
-      writer.Write(AreaFileName(stem, number, "-DIFF"),
-                   AreaPicture(new_area->grid, scale, &changed));
+    if (changed.any()) {
+      writer.WriteArea(AreaFileName(stem, number, "-DIFF"),
+                       AreaPicture(new_area->grid, style.scale, &changed), style);
+    }
   }
   return writer.Result();
 }

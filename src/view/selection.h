@@ -15,6 +15,14 @@ struct Selection {
   bool ShowsArea(int number) const { return Everything() || area == number; }
 };
 
+// Which columns of each map row the text view shows, from 1 to 100.
+struct ColumnRange {
+  int first = 1;
+  int last = 100;
+
+  int count() const { return last - first + 1; }
+};
+
 }  // namespace vell
 
 #endif  // VELL_VIEW_SELECTION_H_

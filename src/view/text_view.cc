@@ -80,15 +80,19 @@ void ShowCity(Console& console, const Level::City& city) {
 
 // The column rulers: numbers every 10 columns, then ticks ("+" every 5, "|" every 10);
 // below the map the other way round.
-void ShowRulers(Console& console, bool above) {
+void ShowRulers(Console& console, bool above, ColumnRange columns) {
   std::string numbers(kMapGutter, ' ');
   std::string ticks(kMapGutter, ' ');
-  for (int column = 1; column <= AreaGrid::kColumns; ++column) {
+  size_t numbers_end = 0;  // after the last number
+  for (int column = columns.first; column <= columns.last; ++column) {
     ticks += column % 10 == 0 ? '|' : column % 5 == 0 ? '+' : '-';
     if (column % 10 == 0) {
+      // The number ends over its column; over the row numbers too, at the first column.
       const std::string number = std::to_string(column);
-      numbers.resize(kMapGutter + static_cast<size_t>(column) - number.size(), ' ');
+      if (ticks.size() < numbers_end + number.size()) continue;
+      numbers.resize(ticks.size() - number.size(), ' ');
       numbers += number;
+      numbers_end = numbers.size();
     }
   }
   Colors(console, kLightGrey, kScreenColor);
@@ -96,10 +100,14 @@ void ShowRulers(Console& console, bool above) {
   WriteCut(console, above ? ticks : numbers);
 }
 
-void ShowArea(Console& console, const Level::Area& area, AreaKind kind) {
-  Heading(console, "\xFE " + AreaTitle(area.number));
-  ShowRulers(console, /*above=*/true);
-  const int columns = std::min(AreaGrid::kColumns, console.width() - kMapGutter);
+void ShowArea(Console& console, const Level::Area& area, AreaKind kind, ColumnRange shown) {
+  std::string heading = "\xFE " + AreaTitle(area.number);
+  if (shown.count() != AreaGrid::kColumns) {
+    heading += ", columns " + std::to_string(shown.first) + " to " + std::to_string(shown.last);
+  }
+  Heading(console, heading);
+  ShowRulers(console, /*above=*/true, shown);
+  const int last = shown.first - 1 + std::min(shown.count(), console.width() - kMapGutter);
   std::string cities;
   for (int row = 1; row <= AreaGrid::kRows; ++row) {
     char number[8] = "";
@@ -113,7 +121,7 @@ void ShowArea(Console& console, const Level::Area& area, AreaKind kind) {
         cities += "  City " + std::to_string(cell.detail) + " at " + std::to_string(row) + "," +
                   std::to_string(column) + "\r\n";
       }
-      if (column > columns) continue;
+      if (column < shown.first || column > last) continue;
       // A decoded level holds only cells that some glyph gives.
       const KindInfo& look = *KindOfCell(cell);
       const unsigned char glyph =
@@ -125,7 +133,7 @@ void ShowArea(Console& console, const Level::Area& area, AreaKind kind) {
     // A row of exactly the screen's width has wrapped already.
     if (console.column() != 1) console.WriteLine();
   }
-  ShowRulers(console, /*above=*/false);
+  ShowRulers(console, /*above=*/false, shown);
   Colors(console, kLightMagenta, kScreenColor);
   console.Write(cities);
 }
@@ -176,7 +184,21 @@ bool ShowsAnArea(const Level& level, const Selection& selection) {
   return level.main_area && ShowsMainArea(selection);
 }
 
-void ShowLevel(Console& console, const Level& level, const Selection& selection) {
+int MapLineWidth(ColumnRange columns) { return kMapGutter + columns.count(); }
+
+std::string NarrowScreenNote(int width, ColumnRange columns) {
+  const int needed = MapLineWidth(columns);
+  if (width >= needed) return {};
+  std::string note = "map rows need " + std::to_string(needed) + " columns; they are cut at " +
+                     std::to_string(width);
+  const int after = columns.first - 1 + std::max(0, width - kMapGutter);
+  if (after >= columns.first) note += ", after column " + std::to_string(after);
+  return note + ": --columns " + std::to_string(after + 1) + "-" + std::to_string(columns.last) +
+         " shows the rest";
+}
+
+void ShowLevel(Console& console, const Level& level, const Selection& selection,
+               ColumnRange columns) {
   if (selection.Everything() || selection.city) {
     if (!level.has_city_file) {
       Heading(console, level.name + ".CTY: none");
@@ -195,14 +217,14 @@ void ShowLevel(Console& console, const Level& level, const Selection& selection)
                                          : "none"));
     for (const Level::Area& area : level.sub_areas) {
       if (!selection.ShowsArea(area.number)) continue;
-      ShowArea(console, area, AreaKind::kSubArea);
+      ShowArea(console, area, AreaKind::kSubArea, columns);
       any_area = true;
     }
   }
   if (ShowsMainArea(selection)) {
     Heading(console, level.name + ".MOD: " + (level.main_area ? "the main area" : "none"));
     if (level.main_area) {
-      ShowArea(console, *level.main_area, AreaKind::kMainArea);
+      ShowArea(console, *level.main_area, AreaKind::kMainArea, columns);
       any_area = true;
     }
   }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,23 +43,27 @@ constexpr int kExitInterrupted = 130;
 constexpr int kPipeWidth = 120;
 
 constexpr const char* kUsage =
-    "Usage: vellview [OPTION]... LEVEL\n"
-    "  or:  vellview [OPTION]... FILE\n"
+    "Usage: vellview [OPTION]... LEVEL...\n"
+    "  or:  vellview [OPTION]... FILE...\n"
     "  or:  vellview --diff [OPTION]... OLD NEW\n"
     "Shows what the compiled level LEVEL holds: LEVEL.CTY, LEVEL.SUB and LEVEL.MOD,\n"
     "named as vellmake names them (vellview lev1 reads LEV1.CTY ...). A FILE ending in\n"
-    ".CTY, .SUB or .MOD is shown alone, as plain lines for git diff.\n"
+    ".CTY, .SUB or .MOD is shown alone, as plain lines for git diff; a LEVEL may also be\n"
+    "named by its map source, LEVEL.MAP.\n"
     "\n"
     "  -j, --json          the level as one JSON document\n"
     "  -m, --map           the level written back as a map source\n"
     "  -p, --png DIR       each area as a PNG image in DIR, and an overview\n"
     "  -s, --scale N       pixels a cell in the images, 1 to 32 (4)\n"
+    "  -g, --grid          the images with a line every 10 cells and the row and\n"
+    "                      column numbers on their edges\n"
     "      --html FILE     the level (or with --diff the changes) as one HTML page\n"
     "      --check-report REPORT\n"
     "                      with --html: the problems of REPORT (the output of vellmake\n"
     "                      --check --format=json), listed and marked on their cells\n"
     "  -c, --city N        only city N (0 to 9)\n"
     "  -a, --area AREA     only AREA: main, 1, 2 or 3\n"
+    "      --columns A-B   only columns A to B of each map row (1-100)\n"
     "  -d, --diff          what changed from level OLD to level NEW (or file to file)\n"
     "      --color[=WHEN]  colours: auto (in a terminal, unless NO_COLOR is set),\n"
     "                      always or never\n"
@@ -70,7 +75,7 @@ constexpr const char* kUsage =
     "Exit status: 0 when shown, 1 for a level file that vellmake could not have written,\n"
     "a part that is not there or a record --map cannot write back, 2 for a wrong command\n"
     "line, 130 after Ctrl-C. With --diff: 0 when the levels are the same, 1 when they\n"
-    "differ, 2 for trouble.\n";
+    "differ, 2 for trouble. Of several levels, the highest of theirs.\n";
 
 // Messages name files and show values from them: control bytes are shown as their glyphs,
 // never sent raw to the terminal.
@@ -105,7 +110,8 @@ int ShowAsText(const vell::Level& level, const ViewOptions& options) {
   auto show = [&](vell::Console& console) {
     try {
       try {
-        vell::ShowLevel(console, level, options.selection);
+        vell::ShowLevel(console, level, options.selection,
+                        options.columns.value_or(vell::ColumnRange{}));
       } catch (const vell::BreakStop&) {
         // Ctrl-C: leave the terminal in its own colours, as after a whole view.
         console.IgnoreCtrlBreak();
@@ -122,10 +128,10 @@ int ShowAsText(const vell::Level& level, const ViewOptions& options) {
   const bool colors = WantsColors(options.colors, terminal);
   if (terminal) {
     const int width = vell::TerminalWidth(STDOUT_FILENO);
-    if (width < vell::kMapLineWidth && vell::ShowsAnArea(level, options.selection)) {
-      std::fprintf(stderr, "vellview: map rows need %d columns; they are cut at %d\n",
-                   vell::kMapLineWidth, width);
-    }
+    const std::string note =
+        vell::NarrowScreenNote(width, options.columns.value_or(vell::ColumnRange{}));
+    if (!note.empty() && vell::ShowsAnArea(level, options.selection))
+      std::fprintf(stderr, "vellview: %s\n", note.c_str());
     vell::TerminalRenderer renderer(STDOUT_FILENO, width, colors);
     vell::Console console(width, vell::TerminalHeight(STDOUT_FILENO), renderer);
     return show(console);
@@ -136,14 +142,16 @@ int ShowAsText(const vell::Level& level, const ViewOptions& options) {
 }
 
 // Reads the level or file that `operand` names: a name ending in .CTY, .SUB or .MOD is
-// that one file, anything else a base name. Returns the problem, if any.
+// that one file, one ending in .MAP the level of that map source, anything else a base
+// name. Returns the problem, if any.
 std::string Read(const std::string& operand, vell::Level& level, bool& one_file) {
   if (const auto file = vell::LevelFileOfName(operand)) {
     one_file = true;
     return vell::ReadLevelFile(operand, operand, *file, level);
   }
   one_file = false;
-  const vell::BaseName base_name = vell::BaseNameFromArgument(operand, ".");
+  const vell::BaseName base_name =
+      vell::BaseNameFromArgument(vell::LevelOfMapSourcePath(operand), ".");
   std::string problem = vell::ReadLevel(base_name, level);
   if (problem.empty() && !level.has_city_file && !level.has_sub_area_file && !level.main_area) {
     problem = "no level files: " + base_name.Text(".CTY") + ", " + base_name.Text(".SUB") +
@@ -162,6 +170,10 @@ std::string Missing(const vell::Level& level, const vell::Selection& selection) 
                : level.name + ".SUB holds no sub-area " + std::to_string(*selection.area);
   }
   return {};
+}
+
+vell::PictureStyle Style(const ViewOptions& options) {
+  return {options.scale.value_or(vell::kDefaultScale), options.grid};
 }
 
 std::string Listed(const std::vector<std::string>& paths) {
@@ -192,9 +204,8 @@ int RunDiff(const ViewOptions& options) {
                         ? vell::DiffJson(changes, stem, old_level.name, new_level.name)
                         : vell::DiffText(changes, stem);
   if (options.png_folder) {
-    const vell::PngsWritten images =
-        vell::WriteDiffPngs(*options.png_folder, old_level, new_level, options.selection,
-                            options.scale.value_or(vell::kDefaultScale));
+    const vell::PngsWritten images = vell::WriteDiffPngs(*options.png_folder, old_level, new_level,
+                                                         options.selection, Style(options));
     if (options.output == ViewOptions::Output::kText) out += Listed(images.paths);
     if (!images.error.empty()) {
       if (int failed = Output(out, kExitDiffTrouble)) return failed;
@@ -224,8 +235,8 @@ int Run(const ViewOptions& options) {
     return Fail(problem);
 
   if (options.png_folder) {
-    const vell::PngsWritten images = vell::WriteLevelPngs(
-        *options.png_folder, level, options.selection, options.scale.value_or(vell::kDefaultScale));
+    const vell::PngsWritten images =
+        vell::WriteLevelPngs(*options.png_folder, level, options.selection, Style(options));
     // The images written are listed, also those before one that failed.
     if (options.output == ViewOptions::Output::kText || !images.error.empty()) {
       if (int failed = Output(Listed(images.paths))) return failed;
@@ -256,6 +267,18 @@ int Run(const ViewOptions& options) {
   return 0;
 }
 
+// Each level in turn, as if alone; the exit code is the highest of theirs.
+int RunEach(const ViewOptions& options) {
+  if (options.diff || options.operands.size() == 1) return Run(options);
+  int worst = 0;
+  for (const std::string& operand : options.operands) {
+    ViewOptions one = options;
+    one.operands = {operand};
+    worst = std::max(worst, Run(one));
+  }
+  return worst;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -267,7 +290,7 @@ int main(int argc, char** argv) {
   if (options.help) return Output(kUsage);
   if (options.version) return Output("vellview 1.00\n");
   try {
-    return Run(options);
+    return RunEach(options);
   } catch (const vell::BreakStop&) {
     return kExitInterrupted;
   } catch (const std::bad_alloc&) {

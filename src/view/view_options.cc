@@ -1,10 +1,12 @@
 #include "view/view_options.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "text/command_line.h"
 #include "text/text.h"
 #include "view/area_picture.h"
+#include "view/level.h"
 
 namespace vell {
 namespace {
@@ -30,11 +32,22 @@ struct Option {
 };
 
 constexpr Option kOptions[] = {
-    {"--json", 'j', false},    {"--map", 'm', false},  {"--png", 'p', true},
-    {"--city", 'c', true},     {"--area", 'a', true},  {"--scale", 's', true},
-    {"--color", 0, false},     {"--diff", 'd', false}, {"--help", 'h', false},
-    {"--version", 'V', false}, {"--html", 0, true},    {"--check-report", 0, true},
+    {"--json", 'j', false},    {"--map", 'm', false},       {"--png", 'p', true},
+    {"--city", 'c', true},     {"--area", 'a', true},       {"--scale", 's', true},
+    {"--color", 0, false},     {"--diff", 'd', false},      {"--help", 'h', false},
+    {"--version", 'V', false}, {"--grid", 'g', false},      {"--columns", 0, true},
+    {"--html", 0, true},       {"--check-report", 0, true},
 };
+
+// "A-B", two column numbers from 1 to 100, A not after B.
+std::optional<ColumnRange> Columns(const std::string& text) {
+  const size_t dash = text.find('-');
+  if (dash == std::string::npos) return std::nullopt;
+  const std::optional<int> first = Number(text.substr(0, dash), 1, 100);
+  const std::optional<int> last = Number(text.substr(dash + 1), 1, 100);
+  if (!first || !last || *first > *last) return std::nullopt;
+  return ColumnRange{*first, *last};
+}
 
 std::string Apply(const Option& option, const std::optional<std::string>& value,
                   ViewOptions& options) {
@@ -74,6 +87,15 @@ std::string Apply(const Option& option, const std::optional<std::string>& value,
       options.colors = ViewOptions::Colors::kNever;
     } else {
       return "--color wants auto, always or never, not '" + when + "'";
+    }
+  } else if (name == "--grid") {
+    options.grid = true;
+  } else if (name == "--columns") {
+    options.columns = Columns(*value);
+    if (!options.columns) {
+      return "--columns wants two columns from 1 to 100, the first not after the second, as "
+             "A-B, not '" +
+             *value + "'";
     }
   } else if (name == "--diff") {
     options.diff = true;
@@ -132,8 +154,11 @@ std::string ParseViewOptions(const std::vector<std::string>& arguments, ViewOpti
   if (options.diff) {
     if (options.output == ViewOptions::Output::kMap) return "--diff and --map exclude each other";
     if (options.operands.size() != 2) return "--diff compares two levels: OLD NEW";
-  } else if (options.operands.size() != 1) {
-    return options.operands.empty() ? "which level?" : "one level at a time";
+  } else if (options.operands.empty()) {
+    return "which level?";
+  } else if (options.operands.size() > 1 && options.output != ViewOptions::Output::kText) {
+    return options.output == ViewOptions::Output::kJson ? "--json shows one level at a time"
+                                                        : "--map writes one level at a time";
   }
   if (options.scale && !options.png_folder) return "--scale goes with --png";
   if (options.html_file && options.output != ViewOptions::Output::kText) {
@@ -142,6 +167,17 @@ std::string ParseViewOptions(const std::vector<std::string>& arguments, ViewOpti
   }
   if (options.check_report && (!options.html_file || options.diff))
     return "--check-report goes with --html, for one level";
+  if (options.html_file && !options.diff && options.operands.size() > 1)
+    return "--html writes one level at a time";
+  if (options.grid && !options.png_folder) return "--grid goes with --png";
+  const bool files =
+      std::any_of(options.operands.begin(), options.operands.end(),
+                  [](const std::string& operand) { return LevelFileOfName(operand); });
+  if (options.columns &&
+      (options.diff || options.png_folder || options.output != ViewOptions::Output::kText ||
+       options.html_file || files)) {
+    return "--columns goes with the text view of a level";
+  }
   return {};
 }
 

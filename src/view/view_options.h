@@ -17,6 +17,8 @@ struct ViewOptions {
   Output output = Output::kText;
   std::optional<std::string> png_folder;
   std::optional<int> scale;  // pixels a cell in the pictures, 1 to 32
+  bool grid = false;         // the pictures with a grid
+  std::optional<ColumnRange> columns;
 
   std::optional<std::string> html_file;     // --html: the page to write
   std::optional<std::string> check_report;  // --check-report: its problems on the page
@@ -26,7 +28,7 @@ struct ViewOptions {
   bool diff = false;
   bool help = false;
   bool version = false;
-  std::vector<std::string> operands;  // the level (or file), or OLD and NEW for --diff
+  std::vector<std::string> operands;  // the levels (or files), or OLD and NEW for --diff
 };
 
 // Reads the arguments after the program's name into `options`. Options may stand before
@@ -34,7 +36,8 @@ struct ViewOptions {
 // or is joined to it ("--city=2", "-c2"). Returns the empty text, or what is wrong with
 // the command line, naming the option and the value: an unknown option, a value that is
 // missing, out of range or no number, options that exclude each other, too few or too
-// many operands. --help and --version need nothing else.
+// many operands (the text view and --png take several levels, --json and --map one). --help and
+// --version need nothing else.
 std::string ParseViewOptions(const std::vector<std::string>& arguments, ViewOptions& options);
 
 }  // namespace vell

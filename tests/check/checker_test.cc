@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "check/check_report.h"
+#include "check/conflict_report.h"
 #include "check/map_check.h"
 #include "support/check_agreement.h"
 #include "support/example_level.h"
@@ -23,11 +24,14 @@ namespace {
 using test::Grid;
 using test::GridWith;
 
-// The report of `source` checked as LEV1.MAP, one line a problem, then the counts.
-std::string ReportOf(const std::string& source, bool json = false) {
+// The report of `source` checked as LEV1.MAP, one line a problem, then the counts; with
+// `conflicts`, the report of a merge's conflicts beside it.
+std::string ReportOf(const std::string& source, bool json = false,
+                     const std::string& conflicts = "") {
   MapSource map_source;
   map_source.OpenText(source);
-  const CheckResult result = CheckMapSource(map_source);
+  CheckResult result = CheckMapSource(map_source);
+  AddConflictsOfReport(conflicts, "LEV1.MAP.conflicts", result);
   return json ? ProblemsAsJson("LEV1.MAP", result, {.format = ReportFormat::kJson})
               : ProblemsAsText("LEV1.MAP", result, {});
 }
@@ -45,13 +49,16 @@ struct CheckCase {
   std::string name;
   std::string source;
   std::string report;
+  std::string conflicts = {};  // the report of conflicts beside the map source
 };
 
 void PrintTo(const CheckCase& c, std::ostream* out) { *out << c.name; }
 
 class CheckTest : public testing::TestWithParam<CheckCase> {};
 
-TEST_P(CheckTest, GivesItsReport) { EXPECT_EQ(ReportOf(GetParam().source), GetParam().report); }
+TEST_P(CheckTest, GivesItsReport) {
+  EXPECT_EQ(ReportOf(GetParam().source, false, GetParam().conflicts), GetParam().report);
+}
 
 const std::string kHalt = "HALT\r\n";
 
@@ -131,6 +138,26 @@ const std::vector<CheckCase>& CheckCases() {
           "LEV1.MAP:110:1: warning: 2 lines after the main area's 100 rows are never read "
           "[text-after-main-area]\n"
           "2 errors, 4 warnings\n"},
+      // Where a name line was due too: the store's name after its keyword, a city's name
+      // after NAME, a bar's after BAR.
+      CheckCase{
+          "BlockWhereANameIsDue",
+          "DEFCITY 1\r\nARMOR\r\nDEFCITY 2\r\nNAME\r\nDEFCITY 3\r\nBAR\r\nDEFMAP\r\n" + Grid(),
+          "LEV1.MAP:1:1: warning: city 1 is on none of the grids of this map source "
+          "[city-not-placed]\n"
+          "LEV1.MAP:3:1: error: the store block opened at line 2 has no ENDITEM, and the city "
+          "block opened at line 1 no ENDDEF, before this DEFCITY: it is skipped, with every "
+          "line up to the next ENDITEM [store-not-closed]\n"
+          "LEV1.MAP:3:1: warning: city 2 is on none of the grids of this map source "
+          "[city-not-placed]\n"
+          "LEV1.MAP:5:1: error: the city block opened at line 3 has no ENDDEF before this "
+          "DEFCITY: the two cities become one record [city-not-closed]\n"
+          "LEV1.MAP:5:1: warning: city 3 is on none of the grids of this map source "
+          "[city-not-placed]\n"
+          "LEV1.MAP:7:1: error: the city block opened at line 5 has no ENDDEF before this "
+          "DEFMAP: the lines that follow are read as city commands, not as a grid "
+          "[city-not-closed]\n"
+          "3 errors, 3 warnings\n"},
       CheckCase{"CityAtTheEnd", "DEFCITY 1\r\nNAME\r\nA\r\n",
                 "LEV1.MAP:1:1: error: the city block has no ENDDEF before the end of the map "
                 "source: the compile stops, and city 1 is not stored [city-not-closed]\n"
@@ -395,7 +422,24 @@ const std::vector<CheckCase>& CheckCases() {
       CheckCase{"TextAfterTheMainArea", "DEFMAP\r\n" + Grid() + "\r\n   \r\nENDDEF\r\nmore\r\n",
                 "LEV1.MAP:104:1: warning: 2 lines after the main area's 100 rows are never read "
                 "[text-after-main-area]\n"
-                "0 errors, 1 warning\n"}};
+                "0 errors, 1 warning\n"},
+      // The report that vellmake --merge left beside the map source: each conflict at its
+      // line, among the check's own problems; lines of another form are passed over.
+      CheckCase{"MergeConflict",
+                "DEFCITY 1\r\nNAME\r\nUno\r\nBNK\r\nENDDEF\r\nDEFMAP\r\n" + GridWith(5, 5, '1'),
+                "LEV1.MAP:3:1: error: merge conflict: city 1, NAME: base 'One', ours 'Uno', theirs "
+                "'Eins'; ours stands here until you resolve it and remove LEV1.MAP.conflicts "
+                "[merge-conflict]\n"
+                "LEV1.MAP:4:1: warning: unknown city command 'BNK': skipped (did you mean BANK?) "
+                "[unknown-city-command]\n"
+                "LEV1.MAP:7:10: error: merge conflict: the main area, row 1, column 10: base 'G', "
+                "ours 'F', theirs 'W'; ours stands here until you resolve it and remove "
+                "LEV1.MAP.conflicts [merge-conflict]\n"
+                "2 errors, 1 warning\n",
+                "levels/LEV1.MAP:7:10: conflict: the main area, row 1, column 10: base 'G', ours "
+                "'F', theirs 'W'\n"
+                "a line of another form\n"
+                "LEV1.MAP:3:1: conflict: city 1, NAME: base 'One', ours 'Uno', theirs 'Eins'\r\n"}};
   return *cases;
 }
 

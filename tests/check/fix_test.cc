@@ -58,6 +58,10 @@ const std::vector<FixCase>& FixCases() {
       {"EnditemAndEnddefBeforeABlock",
        "DEFCITY 1\r\nARMOR\r\nS\r\nDEFSUBMAP 1\r\n" + Grid() + kHalt,
        "DEFCITY 1\r\nARMOR\r\nS\r\nENDITEM\r\nENDDEF\r\nDEFSUBMAP 1\r\n" + Grid() + kHalt},
+      // Where a name line was due, the name is missing too: no fix.
+      {"BlockWhereANameIsDue",
+       "DEFCITY 1\r\nARMOR\r\nDEFCITY 2\r\nNAME\r\nDEFCITY 3\r\nBAR\r\nDEFMAP\r\n" + Grid(),
+       "DEFCITY 1\r\nARMOR\r\nDEFCITY 2\r\nNAME\r\nDEFCITY 3\r\nBAR\r\nDEFMAP\r\n" + Grid()},
       // A file of LF lines gets LF lines.
       {"EnddefBeforeABlock", "DEFCITY 1\nNAME\nA\nDEFCITY 2\nENDDEF\nHALT\n",
        "DEFCITY 1\nNAME\nA\nENDDEF\nDEFCITY 2\nENDDEF\nHALT\n"},

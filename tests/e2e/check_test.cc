@@ -250,12 +250,21 @@ TEST(OptionsTest, WrongCommandLinesExitWithTwoAndTheUsageOnStandardError) {
        std::vector<std::pair<std::vector<std::string>, std::string>>{
            {{"-x", "lev1"}, "unknown option -x"},
            {{"lev1", "--bogus"}, "unknown option --bogus"},
-           {{"--check"}, "which level? vellmake --check LEVEL"},
-           {{"--check", "a", "b"}, "one level at a time: vellmake --check LEVEL"},
+           {{"--check"}, "which level? vellmake --check LEVEL..."},
+           {{"--watch"}, "which level? vellmake --watch LEVEL..."},
+           {{"--all", "a", "b"}, "--all takes one folder: vellmake --all [FOLDER]"},
+           {{"--all", "--watch"}, "--all and --watch exclude each other"},
+           {{"-j", "4", "lev1"}, "--jobs goes with --all"},
+           {{"--all", "-j", "0"}, "--jobs wants a number of compiles from 1 to 1024, not '0'"},
+           {{"--all", "--jobs=2x"}, "--jobs wants a number of compiles from 1 to 1024, not '2x'"},
+           {{"--all", "-j"}, "-j wants a number of compiles"},
+           {{"--lsp", "--watch"}, "--lsp and --watch exclude each other"},
            {{"--werror", "lev1"}, "--werror goes with --check or --fix"},
            {{"--dry-run", "lev1"}, "--dry-run goes with --fix"},
            {{"--fix"}, "which level? vellmake --fix LEVEL"},
+           {{"--fix", "a", "b"}, "one level at a time: vellmake --fix LEVEL"},
            {{"--fix", "--check", "lev1"}, "--check and --fix exclude each other"},
+           {{"--fix", "--all"}, "--all and --fix exclude each other"},
            {{"--fix", "--format=json", "lev1"}, "--format goes with --check"},
            {{"--check", "--format=xml", "lev1"},
             "--format wants text, json, sarif or github, not 'xml'"},
@@ -278,11 +287,14 @@ TEST(OptionsTest, HelpVersionAndTheEndOfTheOptions) {
   LoggedRun version = RunLogged({"-V"}, folder.path());
   EXPECT_EQ(version.exit_code, 0);
   EXPECT_EQ(version.output, "vellmake 1.00\n");
-  // After "--" a level may begin with "-"; further arguments are ignored, as always.
+  // After "--" a level may begin with "-"; further arguments are ignored, as always, and
+  // after the run standard error says so.
   folder.Write("-LEV.MAP", "HALT\r\n");
   LoggedRun dash = RunLogged({"--", "-lev", "ignored"}, folder.path());
   EXPECT_EQ(dash.exit_code, 0);
-  EXPECT_EQ(dash.errors, "");
+  EXPECT_EQ(dash.errors,
+            "vellmake: ignored was ignored: the compile reads only its first level; vellmake "
+            "--all [FOLDER] compiles every map source of a folder\n");
   EXPECT_TRUE(
       dash.output.ends_with("(beta)\n \u25A0 Copyright (C) 2026 The vellmake developers\n\n"));
 }

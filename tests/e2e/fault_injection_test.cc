@@ -45,14 +45,6 @@ const std::string kOldSubAreas(60000, '\x22');
 const std::string kOldMain(20000, '\x33');
 
 // The names in `folder`: a temporary file left behind shows here.
-std::set<std::string> NamesIn(const std::filesystem::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
 const std::set<std::string> kLevelFiles = {"LEV1.MAP", "LEV1.CTY", "LEV1.SUB", "LEV1.MOD"};
 
 void WriteOldFiles(const ScratchFolder& folder) {
@@ -206,7 +198,7 @@ TEST_F(FullDiskTest, EveryFileStaysAsItWas) {
   }
   std::set<std::string> expected = kLevelFiles;
   expected.insert("filler");
-  EXPECT_EQ(NamesIn(folder().path()), expected);
+  EXPECT_EQ(test::NamesIn(folder().path()), expected);
 }
 
 // Records that would not change are not written again, so a level compiled before can be
@@ -227,21 +219,22 @@ TEST_F(FullDiskTest, ACityPastTheEndIsAFatalWriteErrorAndTheFileStays) {
   EXPECT_EQ(run.exit_code, 101);
   EXPECT_EQ(LastLine(run.output), "Runtime error 101 at 0002:0002.");
   EXPECT_EQ(folder().Read("LEV1.CTY"), kOldCities.substr(0, 1899));
-  EXPECT_EQ(NamesIn(folder().path()), (std::set<std::string>{"LEV1.MAP", "LEV1.CTY", "filler"}));
+  EXPECT_EQ(test::NamesIn(folder().path()),
+            (std::set<std::string>{"LEV1.MAP", "LEV1.CTY", "filler"}));
 }
 
 TEST_F(FullDiskTest, ANewSubAreaFileIsAFatalWriteErrorAndIsNotMade) {
   LoggedRun run = RunFull("DEFSUBMAP 1\r\n" + Grid() + "HALT\r\n");
   EXPECT_EQ(run.exit_code, 101);
   EXPECT_EQ(LastLine(run.output), "Runtime error 101 at 0003:0002.");
-  EXPECT_EQ(NamesIn(folder().path()), (std::set<std::string>{"LEV1.MAP", "filler"}));
+  EXPECT_EQ(test::NamesIn(folder().path()), (std::set<std::string>{"LEV1.MAP", "filler"}));
 }
 
 TEST_F(FullDiskTest, ANewMainAreaFileIsAnErrorWritingAndIsNotMade) {
   LoggedRun run = RunFull("DEFMAP\r\n" + Grid());
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(LastLine(run.output), "Error writing LEV1.MOD");
-  EXPECT_EQ(NamesIn(folder().path()), (std::set<std::string>{"LEV1.MAP", "filler"}));
+  EXPECT_EQ(test::NamesIn(folder().path()), (std::set<std::string>{"LEV1.MAP", "filler"}));
 }
 
 // A system call that fails, or a kill, at each step of replacing each file. The level writes
@@ -276,7 +269,7 @@ TEST_P(StepFaultTest, LeavesTheOldFileAndNoTemporaryFile) {
   if (c.error != 0) {
     EXPECT_EQ(LastLine(run.output), c.last_line);
   }
-  EXPECT_EQ(NamesIn(folder.path()), kLevelFiles);
+  EXPECT_EQ(test::NamesIn(folder.path()), kLevelFiles);
   bool reached = false;
   for (const std::string name : {"LEV1.CTY", "LEV1.SUB", "LEV1.MOD"}) {
     reached = reached || name == c.file;
@@ -336,7 +329,7 @@ TEST(TemporaryFileFaultTest, NoTemporaryFileMeansAnUpdateInPlace) {
     struct stat after;
     ASSERT_EQ(stat((folder / name).c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino) << name << " was replaced, not updated in place";
-    EXPECT_EQ(NamesIn(folder.path()), kLevelFiles);
+    EXPECT_EQ(test::NamesIn(folder.path()), kLevelFiles);
   }
 }
 
@@ -426,13 +419,13 @@ TEST_F(SpareTest, AKillBeforeTheSpareIsRemovedLeavesItToTheNextRun) {
   ExpectTwoCities(folder_.Read("LEV1.CTY"));
   std::set<std::string> left = kLevelFiles;
   left.insert(".LEV1.CTY.spare");
-  EXPECT_EQ(NamesIn(folder_.path()), left);
+  EXPECT_EQ(test::NamesIn(folder_.path()), left);
   EXPECT_EQ(folder_.Read(".LEV1.CTY.spare").size(), kOldCities.size());
 
   LoggedRun next = RunLogged({"lev1"}, folder_.path());
   EXPECT_EQ(next.exit_code, 0) << next.output;
   ExpectTwoCities(folder_.Read("LEV1.CTY"));
-  EXPECT_EQ(NamesIn(folder_.path()), kLevelFiles);
+  EXPECT_EQ(test::NamesIn(folder_.path()), kLevelFiles);
 }
 
 // A reader (the game, vellview) that opened the city file before the run still reads the
@@ -450,7 +443,7 @@ TEST_F(SpareTest, AReaderKeepsTheOldFileWhole) {
   seen.resize(static_cast<size_t>(length));
   EXPECT_EQ(seen, kOldCities);
   ExpectTwoCities(folder_.Read("LEV1.CTY"));
-  EXPECT_EQ(NamesIn(folder_.path()), kLevelFiles);
+  EXPECT_EQ(test::NamesIn(folder_.path()), kLevelFiles);
 }
 
 // A file system that cannot exchange two names (every such call fails as it does there): each
@@ -466,7 +459,7 @@ TEST_F(SpareTest, WithoutExchangesEveryFileIsRenamedIntoPlace) {
   ExpectTwoCities(folder_.Read("LEV1.CTY"));
   ExpectWritten(folder_, "LEV1.SUB");
   ExpectWritten(folder_, "LEV1.MOD");
-  EXPECT_EQ(NamesIn(folder_.path()), kLevelFiles);
+  EXPECT_EQ(test::NamesIn(folder_.path()), kLevelFiles);
 }
 
 // An output name that leads back to the map source: the map source is never written.

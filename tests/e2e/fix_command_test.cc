@@ -228,6 +228,7 @@ TEST(FixCommandTest, WhatAnEditorSavedMeanwhileIsKept) {
 TEST(FixCommandTest, WhatCannotBeFixedIsSaid) {
   ScratchFolder folder;
   std::filesystem::create_directory(folder / "DIR.MAP");
+  ASSERT_EQ(mkfifo((folder / "PIPE.MAP").c_str(), 0600), 0);
   struct Case {
     std::vector<std::string> arguments;
     int exit_code;
@@ -236,6 +237,10 @@ TEST(FixCommandTest, WhatCannotBeFixedIsSaid) {
   for (const Case& c : {
            Case{{"--fix", "missing"}, 2, "vellmake: MISSING.MAP: no such file\n"},
            Case{{"--fix", "dir"}, 5, "vellmake: DIR.MAP: is a folder\n"},
+           // Not waited for: no writer comes.
+           Case{{"--fix", "pipe"},
+                1,
+                "vellmake: PIPE.MAP: is not a plain file, which --fix rewrites\n"},
        }) {
     const LoggedRun run = RunLogged(c.arguments, folder.path());
     EXPECT_EQ(run.exit_code, c.exit_code) << c.arguments.back();

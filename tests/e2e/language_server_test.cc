@@ -11,6 +11,7 @@
 
 #include "support/example_level.h"
 #include "support/lsp_client.h"
+#include "support/readme_runs.h"
 #include "support/run_binary.h"
 #include "support/scratch.h"
 
@@ -89,6 +90,14 @@ TEST(LanguageServerTerminalTest, SaysWhatItIsAndHowToLeave) {
             "speaks the Language Server Protocol with it on standard input and output: there");
   EXPECT_EQ(run.screen.RowText(3), "is nothing to type here. Ctrl-D (or Ctrl-C) leaves.");
   EXPECT_EQ(run.exit_code, 1);  // the end of its input, without shutdown
+  // The README shows the same.
+  std::vector<std::string> shown;
+  for (const auto& block : ShownRuns(ReadFile(ExamplesFolder().parent_path() / "README.md"))) {
+    if (block.front().command == "vellmake --lsp") shown = block.front().shown;
+  }
+  EXPECT_EQ(Mismatch(shown, run.screen.RowText(1) + "\n" + run.screen.RowText(2) + "\n" +
+                                run.screen.RowText(3) + "\n"),
+            "");
 }
 
 // Diagnostics.

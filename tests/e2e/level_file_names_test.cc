@@ -26,14 +26,6 @@ std::string Cities(const std::string& second_name) {
          "ENDDEF\r\n";
 }
 
-std::set<std::string> NamesIn(const std::filesystem::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
 class LongNameTest : public testing::TestWithParam<size_t> {};
 
 // A base name whose map source's name is up to 255 bytes long: every file is made, replaced
@@ -52,7 +44,7 @@ TEST_P(LongNameTest, CompilesAndRecompiles) {
     EXPECT_EQ(TextAt(RecordOf(cities, 3), 0), "Third");
     EXPECT_EQ(folder.Read(base + ".SUB").size(), 20000u);
     EXPECT_EQ(folder.Read(base + ".MOD").substr(0, 2), test::Cell(1, 0));
-    EXPECT_EQ(NamesIn(folder.path()),
+    EXPECT_EQ(test::NamesIn(folder.path()),
               (std::set<std::string>{base + ".MAP", base + ".CTY", base + ".SUB", base + ".MOD"}));
   }
 }
@@ -93,7 +85,7 @@ TEST_P(LinkToNoFileTest, TheFileIsMadeWhereTheLinkLeads) {
   EXPECT_TRUE(std::filesystem::is_symlink(folder / name));
   const size_t sizes = name == "LEV1.CTY" ? 4 * 1899 : name == "LEV1.SUB" ? 40000 : 20000;
   EXPECT_EQ(folder.Read("out/" + name).size(), sizes);
-  EXPECT_EQ(NamesIn(folder / "out"), std::set<std::string>{name});
+  EXPECT_EQ(test::NamesIn(folder / "out"), std::set<std::string>{name});
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, LinkToNoFileTest,

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <future>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -135,16 +136,20 @@ TEST(LevelLockTest, TwoImportsAtOnceKeepBothChanges) {
   folder.Write("LEV1.MAP", source);
   ASSERT_EQ(test::RunLogged(test::VelltiledPath(), {"export", "lev1"}, folder.path()).exit_code, 0);
   // Each map paints its first cell as a wall (tile 1).
+  std::map<std::string, std::string> painted;
   for (const std::string map : {"LEV1-SUB1.tmx", "LEV1-MAIN.tmx"}) {
     std::string text = folder.Read(map);
     const size_t data = text.find("<data encoding=\"csv\">\n") + 22;
     text.replace(data, text.find(',', data) - data, "1");
-    folder.Write(map, text);
+    painted[map] = text;
   }
   SyscallFault slow{"LEV1.MAP", Call::kRename};
   slow.delay = 30ms;
   for (int round = 0; round < 12; ++round) {
+    // The maps as painted, each again with the record of its export: an import records in
+    // the map what it wrote, and the map source put back would be an edit of its own.
     folder.Write("LEV1.MAP", source);
+    for (const auto& [map, text] : painted) folder.Write(map, text);
     std::vector<std::future<test::FaultRun>> imports;
     for (const std::string map : {"LEV1-SUB1.tmx", "LEV1-MAIN.tmx"}) {
       imports.push_back(std::async(std::launch::async, [&, map] {

@@ -41,6 +41,7 @@ class MapSourceRewriteTest : public testing::Test {
     const size_t data = map.find("<data encoding=\"csv\">\n") + 22;
     map.replace(data, map.find(',', data) - data, "1");
     folder_.Write("LEV1-MAIN.tmx", map);
+    painted_ = map;
   }
 
   test::LoggedRun Import() {
@@ -54,6 +55,7 @@ class MapSourceRewriteTest : public testing::Test {
   }
 
   ScratchFolder folder_;
+  std::string painted_;  // the painted map, with the record of its export
 };
 
 // An editor saves the map source (by rename) while import writes its own: the import stops,
@@ -94,7 +96,10 @@ TEST_F(MapSourceRewriteTest, KeepsTheOwnerAndEveryName) {
   EXPECT_EQ(StatusOf("LEV1.MAP").st_ino, StatusOf("level-one.map").st_ino);
   std::filesystem::remove(folder_ / "level-one.map");
 
+  // The map source and the map as before the import: the import recorded in the map what
+  // it wrote, and the map source put back alone would be an edit of its own, kept.
   folder_.Write("LEV1.MAP", kSource);
+  folder_.Write("LEV1-MAIN.tmx", painted_);
   if (root) {
     ASSERT_EQ(chown((folder_ / "LEV1.MAP").c_str(), 65534, 65534), 0);
   }

@@ -100,7 +100,10 @@ TEST_F(VellviewTerminalTest, ANarrowTerminalCutsMapRowsAndSaysSo) {
   TerminalRun terminal = View({"--area", "main", "lev1"}, 60, 150);
   EXPECT_EQ(terminal.exit_code, 0);
   const std::string text = terminal.screen.Text();
-  EXPECT_TRUE(text.starts_with("vellview: map rows need 104 columns; they are cut at 60\n"))
+  // The note, wrapped at the terminal's edge.
+  EXPECT_EQ(terminal.screen.RowText(1) + terminal.screen.RowText(2),
+            "vellview: map rows need 104 columns; they are cut at 60, after column 56: "
+            "--columns 57-100 shows the rest")
       << text.substr(0, 200);
   // Map rows 1 and 2 on consecutive screen rows, each cut at the edge.
   int first = 1;
@@ -112,6 +115,14 @@ TEST_F(VellviewTerminalTest, ANarrowTerminalCutsMapRowsAndSaysSo) {
   EXPECT_EQ(terminal.screen.RowText(first + 102), "  City 2 at 36,78");
   // A terminal wide enough gets no note.
   EXPECT_TRUE(View({"--area", "main", "lev1"}, 104, 150).screen.RowText(1).starts_with("LEV1.MOD"));
+
+  // The rest, as the note says: the rows from column 57 on, whole, and no note.
+  TerminalRun rest = View({"--area", "main", "--columns", "57-100", "lev1"}, 60, 150);
+  EXPECT_EQ(rest.exit_code, 0);
+  EXPECT_EQ(rest.screen.RowText(1), "LEV1.MOD: the main area");
+  EXPECT_EQ(rest.screen.RowText(2), "\u25A0 Main-Area, columns 57 to 100");
+  EXPECT_EQ(rest.screen.At(4 + 78 - 56, 4 + 36).glyph, "2");  // city 2 at 36,78
+  EXPECT_EQ(rest.screen.At(4 + 44, 4 + 1).glyph, "\u00B7");   // column 100 of row 1
 }
 
 }  // namespace

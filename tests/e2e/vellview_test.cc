@@ -9,6 +9,7 @@
 
 #include "runtime/virtual_screen.h"
 #include "support/compile_run.h"
+#include "support/decoded_png.h"
 #include "support/example_level.h"
 #include "support/map_text.h"
 #include "support/record_bytes.h"
@@ -47,7 +48,7 @@ class VellviewTest : public testing::Test {
 TEST_F(VellviewTest, HelpAndVersion) {
   LoggedRun help = View(folder_, {"--help"});
   EXPECT_EQ(help.exit_code, 0);
-  EXPECT_TRUE(help.output.starts_with("Usage: vellview [OPTION]... LEVEL\n")) << help.output;
+  EXPECT_TRUE(help.output.starts_with("Usage: vellview [OPTION]... LEVEL...\n")) << help.output;
   LoggedRun version = View(folder_, {"--version"});
   EXPECT_EQ(version.exit_code, 0);
   EXPECT_EQ(version.output, "vellview 1.00\n");
@@ -72,7 +73,7 @@ TEST_F(VellviewTest, AWrongCommandLineExitsWithTwo) {
   };
   for (const Case& c : {
            Case{{}, "vellview: which level?"},
-           Case{{"lev1", "lev2"}, "vellview: one level at a time"},
+           Case{{"--map", "lev1", "lev2"}, "vellview: --map writes one level at a time"},
            Case{{"--bogus", "lev1"}, "vellview: unknown option --bogus"},
            Case{{"-q", "lev1"}, "vellview: unknown option -q"},
            Case{{"--city", "12", "lev1"},
@@ -177,6 +178,33 @@ TEST_F(VellviewTest, ShowsTheLevelAsPlainTextInALog) {
   EXPECT_FALSE(std::regex_search(colored.output, std::regex("\x1b\\[[0-9;]*[^0-9;m]")));
 }
 
+// Several levels or files: each shown in turn as it is alone; one that is not there is
+// named, the others are shown, and the exit code is the highest.
+TEST_F(VellviewTest, SeveralLevelsAndFilesEachInTurn) {
+  std::filesystem::create_directories(folder_ / "levels");
+  folder_.Write("levels/lev2.map", "DEFMAP\r\n" + test::Grid());
+  ASSERT_EQ(test::RunLogged({"levels/lev2"}, folder_.path()).exit_code, 0);
+  const std::string one = View(folder_, {"lev1"}).output;
+  const std::string two = View(folder_, {"levels/lev2"}).output;
+  const LoggedRun both = View(folder_, {"lev1", "levels/LEV2.MAP"});
+  EXPECT_EQ(both.exit_code, 0);
+  EXPECT_EQ(both.output, one + two);
+  EXPECT_EQ(both.errors, "");
+  // A map source's name is its level.
+  EXPECT_EQ(View(folder_, {"LEV1.MAP"}).output, one);
+
+  const LoggedRun files = View(folder_, {"LEV1.CTY", "levels/LEV2.MOD"});
+  EXPECT_EQ(files.exit_code, 0);
+  EXPECT_EQ(files.output,
+            View(folder_, {"LEV1.CTY"}).output + View(folder_, {"levels/LEV2.MOD"}).output);
+
+  const LoggedRun missing = View(folder_, {"nope", "lev1"});
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_EQ(missing.output, one);
+  EXPECT_EQ(missing.errors,
+            "vellview: no level files: NOPE.CTY, NOPE.SUB and NOPE.MOD do not exist\n");
+}
+
 TEST_F(VellviewTest, OneFileAloneIsShownAsLines) {
   LoggedRun run = View(folder_, {"LEV1.CTY"});
   EXPECT_EQ(run.exit_code, 0);
@@ -229,6 +257,26 @@ TEST_F(VellviewTest, WritesPngsIntoAFolderItMakesAndNamesThem) {
   // 200 by 200 pixels, as the header says.
   EXPECT_EQ(folder_.Read("images/new/LEV1-MAIN.png").substr(16, 8),
             std::string("\0\0\0\xC8\0\0\0\xC8", 8));
+}
+
+// --grid and a scale of 6: the row and column numbers around each area, the lines over
+// it, and city 1's digit on its cell (row 51, column 31).
+TEST_F(VellviewTest, PicturesWithAGridAndTheDigitsOfTheCities) {
+  LoggedRun run = View(folder_, {"--png", "images", "--grid", "--scale", "6", "lev1"});
+  EXPECT_EQ(run.exit_code, 0);
+  const test::DecodedPng main = test::DecodePng(folder_.Read("images/LEV1-MAIN.png"));
+  // 21 pixels of row numbers before the area, 11 of column numbers above it.
+  ASSERT_EQ(main.width, 21 + 600 + 10);
+  ASSERT_EQ(main.height, 11 + 600 + 5);
+  const test::Color line = {0, 0, 0};
+  EXPECT_EQ(main.At(21, 11 + 3), line);
+  EXPECT_EQ(main.At(21 + 59, 11 + 3), line);
+  EXPECT_EQ(main.At(21 + 60, 11 + 3), (test::Color{100, 170, 70}));
+  const int x = 21 + 30 * 6;
+  const int y = 11 + 50 * 6;
+  EXPECT_EQ(main.At(x + 2, y), (test::Color{255, 255, 255}));  // the top of the "1"
+  EXPECT_EQ(main.At(x + 1, y), (test::Color{220, 30, 30}));
+  EXPECT_EQ(main.At(x + 1, y + 4), (test::Color{255, 255, 255}));  // its foot
 }
 
 TEST_F(VellviewTest, ALevelWithoutAreasHasNothingToDraw) {

@@ -17,14 +17,6 @@ using test::ScratchFolder;
 
 constexpr size_t kSize = 4;
 
-std::set<std::string> NamesIn(const ScratchFolder& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
 ino_t InodeOf(const std::filesystem::path& path) {
   struct stat status = {};
   EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
@@ -59,7 +51,7 @@ TEST(RecordStoreTest, EachRecordIsInItsFileAndTheSpareGoesAtTheEnd) {
   EXPECT_EQ(folder.Read("F.DAT"), "111122223333");
   store.Finish();
   EXPECT_EQ(folder.Read("F.DAT"), "111122223333");
-  EXPECT_EQ(NamesIn(folder), std::set<std::string>{"F.DAT"});
+  EXPECT_EQ(test::NamesIn(folder.path()), std::set<std::string>{"F.DAT"});
 }
 
 // Only the file written last keeps a spare.
@@ -69,9 +61,11 @@ TEST(RecordStoreTest, ARecordForAnotherFileRemovesTheSpare) {
   folder.Write("B.DAT", "bbbb");
   RecordStore store;
   ASSERT_TRUE(store.Store(Update(folder, "A.DAT", 0, "1111")).ok());
-  EXPECT_EQ(NamesIn(folder), (std::set<std::string>{"A.DAT", ".A.DAT.spare", "B.DAT"}));
+  EXPECT_EQ(test::NamesIn(folder.path()),
+            (std::set<std::string>{"A.DAT", ".A.DAT.spare", "B.DAT"}));
   ASSERT_TRUE(store.Store(Update(folder, "B.DAT", 0, "2222")).ok());
-  EXPECT_EQ(NamesIn(folder), (std::set<std::string>{"A.DAT", "B.DAT", ".B.DAT.spare"}));
+  EXPECT_EQ(test::NamesIn(folder.path()),
+            (std::set<std::string>{"A.DAT", "B.DAT", ".B.DAT.spare"}));
   ASSERT_TRUE(store.Store(Update(folder, "A.DAT", 1, "3333")).ok());
   EXPECT_EQ(folder.Read("A.DAT"), "11113333");
   EXPECT_EQ(folder.Read("B.DAT"), "2222");
@@ -86,7 +80,7 @@ TEST(RecordStoreTest, RemovesTheSpareAKilledRunLeft) {
   RecordStore store;
   store.RemoveLeftSpare((folder / "F.DAT").string());
   store.RemoveLeftSpare((folder / "G.DAT").string());
-  EXPECT_EQ(NamesIn(folder), (std::set<std::string>{"F.DAT", ".F.DAT.other"}));
+  EXPECT_EQ(test::NamesIn(folder.path()), (std::set<std::string>{"F.DAT", ".F.DAT.other"}));
 }
 
 // A record that would not change is not written; the file's time is brought up to date.
@@ -104,7 +98,7 @@ TEST(RecordStoreTest, AnUnchangedRecordLeavesTheFileAsItIs) {
   struct stat status = {};
   ASSERT_EQ(stat((folder / "F.DAT").c_str(), &status), 0);
   EXPECT_GT(status.st_mtim.tv_sec, 1000);
-  EXPECT_EQ(NamesIn(folder), std::set<std::string>{"F.DAT"});
+  EXPECT_EQ(test::NamesIn(folder.path()), std::set<std::string>{"F.DAT"});
 }
 
 }  // namespace

@@ -19,14 +19,6 @@ using test::ScratchFolder;
 
 constexpr size_t kSize = 4;
 
-std::set<std::string> NamesIn(const ScratchFolder& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
 struct stat StatusOf(const std::filesystem::path& path) {
   struct stat status = {};
   EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
@@ -54,7 +46,7 @@ TEST(ReplaceFileTest, ReplacesTheFileWithTheRecordChangedAndTheRestKept) {
   EXPECT_TRUE(Store(folder, 1).ok());
   EXPECT_EQ(folder.Read("F.DAT"), "aaaarrrrcccc");
   EXPECT_NE(StatusOf(folder / "F.DAT").st_ino, before);
-  EXPECT_EQ(NamesIn(folder), std::set<std::string>{"F.DAT"});
+  EXPECT_EQ(test::NamesIn(folder.path()), std::set<std::string>{"F.DAT"});
 }
 
 TEST(ReplaceFileTest, ARecordPastTheEndLengthensTheFileWithZeroBytes) {
@@ -73,7 +65,7 @@ TEST(ReplaceFileTest, ANewFileHasTheModeTheUmaskGives) {
   umask(old_mask);
   EXPECT_EQ(folder.Read("F.DAT"), std::string(4, '\0') + "rrrr");
   EXPECT_EQ(StatusOf(folder / "F.DAT").st_mode & 07777, 0640u);
-  EXPECT_EQ(NamesIn(folder), std::set<std::string>{"F.DAT"});
+  EXPECT_EQ(test::NamesIn(folder.path()), std::set<std::string>{"F.DAT"});
 }
 
 TEST(ReplaceFileTest, KeepsTheModeAndTheOwner) {
@@ -101,7 +93,7 @@ TEST(ReplaceFileTest, FollowsASymbolicLinkAndKeepsIt) {
   EXPECT_TRUE(Store(folder, 1).ok());
   EXPECT_TRUE(std::filesystem::is_symlink(folder / "F.DAT"));
   EXPECT_EQ(folder.Read("real/F.DAT"), "aaaarrrr");
-  EXPECT_EQ(NamesIn(folder), (std::set<std::string>{"F.DAT", "real"}));
+  EXPECT_EQ(test::NamesIn(folder.path()), (std::set<std::string>{"F.DAT", "real"}));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "real"),
                           std::filesystem::directory_iterator()),
             1);
@@ -180,7 +172,7 @@ TEST(ReplaceFileTest, AWholeFileIsExactlyItsRecord) {
   folder.Write("F.DAT", std::string(100, 'o'));
   EXPECT_TRUE(Store(folder, 0, "wwww", /*whole_file=*/true).ok());
   EXPECT_EQ(folder.Read("F.DAT"), "wwww");
-  EXPECT_EQ(NamesIn(folder), std::set<std::string>{"F.DAT"});
+  EXPECT_EQ(test::NamesIn(folder.path()), std::set<std::string>{"F.DAT"});
 }
 
 // A link that leads to no file yet: the file is made where it leads, whatever its kind, and
@@ -195,7 +187,7 @@ TEST(ReplaceFileTest, ALinkToNothing) {
   EXPECT_TRUE(Store(folder, 0, "wwww", /*whole_file=*/true).ok());
   EXPECT_TRUE(std::filesystem::is_symlink(folder / "F.DAT"));
   EXPECT_EQ(folder.Read("made.dat"), "wwww");
-  EXPECT_EQ(NamesIn(folder), (std::set<std::string>{"F.DAT", "made.dat"}));
+  EXPECT_EQ(test::NamesIn(folder.path()), (std::set<std::string>{"F.DAT", "made.dat"}));
 }
 
 // A whole file with a second name is written where it stands, and cut only after its new

@@ -2,6 +2,7 @@
 #define VELL_TESTS_SUPPORT_SCRATCH_H_
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,8 @@ class ScratchFolder {
 };
 
 std::string ReadFile(const std::filesystem::path& path);
+// The names of the files in `folder`, hidden ones included.
+std::set<std::string> NamesIn(const std::filesystem::path& folder);
 void WriteFile(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace vell::test

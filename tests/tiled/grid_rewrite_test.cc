@@ -25,11 +25,27 @@ TileGrid TilesWith(const GridBlock& block, const std::vector<Painted>& cells) {
   return tiles;
 }
 
+GridRows RowsOf(const std::string& source, const GridBlock& block) {
+  GridRows rows;
+  for (const SourceLine& line : block.rows)
+    rows.push_back(
+        source.substr(static_cast<size_t>(line.start), static_cast<size_t>(line.length)));
+  return rows;
+}
+
+// The rows of `block` with the tiles of `tiles` merged in, as an import without a record
+// merges them: the map source as it stands is the base.
+std::vector<RowChange> Changes(const std::string& source, const GridBlock& block,
+                               const TileGrid& tiles) {
+  const GridRows ours = RowsOf(source, block);
+  return ChangedRows(block, ours, MergeCells(block.kind, ours, ours, RowsOfTiles(tiles)).rows);
+}
+
 std::string Rewritten(const std::string& source, const std::vector<Painted>& cells,
                       size_t block_index = 0) {
   const std::vector<GridBlock> blocks = ReadOutline(source).grids;
   const GridBlock& block = blocks.at(block_index);
-  return ApplyRowChanges(source, ChangedRows(source, block, TilesWith(block, cells)));
+  return ApplyRowChanges(source, Changes(source, block, TilesWith(block, cells)));
 }
 
 // 100 grid lines of `line`, ended by `ends` in turn.
@@ -48,7 +64,7 @@ TEST(GridRewriteTest, UnchangedTilesChangeNothing) {
   const std::vector<GridBlock> blocks = ReadOutline(source).grids;
   ASSERT_EQ(blocks.size(), 2u);
   for (const GridBlock& block : blocks)
-    EXPECT_TRUE(ChangedRows(source, block, TilesOfBlock(block)).empty());
+    EXPECT_TRUE(Changes(source, block, TilesOfBlock(block)).empty());
 }
 
 TEST(GridRewriteTest, AChangedRowKeepsItsLineEndAndEveryOtherByte) {
@@ -88,11 +104,24 @@ TEST(GridRewriteTest, ShortAndLongLines) {
   const std::string source = "DEFSUBMAP 3\n" + test::Grid(rows);
   const std::string result = Rewritten(source, {{1, 50, 'D'}, {2, 1, 'G'}, {4, 1, 'F'}});
   std::vector<std::string> expected_rows = rows;
-  // A changed short line is filled out to 100 columns; an unchanged one stays short.
-  expected_rows[0] = "MM" + std::string(47, 'G') + "D" + std::string(50, 'G');
-  expected_rows[1] = "GM" + std::string(98, 'G');
+  // A changed short line is filled out with grass up to the cell it takes; an unchanged one
+  // stays as it is.
+  expected_rows[0] = "MM" + std::string(47, 'G') + "D";
+  expected_rows[1] = "GM";
   expected_rows[3] = "F" + tail.substr(1);  // what stood past column 100 stays
   EXPECT_EQ(result, "DEFSUBMAP 3\n" + test::Grid(expected_rows));
+}
+
+TEST(GridRewriteTest, TheRowsOfTiles) {
+  TileGrid tiles;
+  for (int row = 1; row <= 100; ++row)
+    for (int column = 1; column <= 100; ++column) tiles.at(row, column) = 'G';
+  tiles.at(1, 100) = 'W';
+  tiles.at(100, 1) = '<';
+  const GridRows rows = RowsOfTiles(tiles);
+  ASSERT_EQ(rows.size(), 100u);
+  EXPECT_EQ(rows[0], std::string(99, 'G') + "W");
+  EXPECT_EQ(rows[99], "<" + std::string(99, 'G'));
 }
 
 TEST(GridRewriteTest, OnlyTheBlockGivenChanges) {
@@ -108,7 +137,7 @@ TEST(GridRewriteTest, TheReportedRows) {
   const std::string source = "DEFMAP\n" + test::Grid();
   const GridBlock block = ReadOutline(source).grids.at(0);
   const std::vector<RowChange> changes =
-      ChangedRows(source, block, TilesWith(block, {{7, 1, 'W'}, {7, 2, 'W'}, {9, 3, 'A'}}));
+      Changes(source, block, TilesWith(block, {{7, 1, 'W'}, {7, 2, 'W'}, {9, 3, 'A'}}));
   ASSERT_EQ(changes.size(), 2u);
   EXPECT_EQ(changes[0].row, 7);
   EXPECT_EQ(changes[0].line.number, 8);

@@ -1,4 +1,5 @@
-// The decoders of a tile layer's data: CSV, base64, zlib and gzip, and their limits.
+// The decoders of a tile layer's data (CSV, base64, zlib and gzip) and their limits, and the
+// packing both ways.
 
 #include "tiled/layer_data.h"
 
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tiled/packing.h"
 #include "tiled/tiled_run.h"
 
 namespace vell {
@@ -183,6 +185,23 @@ TEST(LayerDataTest, InflateStopsAtItsLimit) {
   EXPECT_FALSE(Inflate(Zlib(std::string(101, 'x')), 100, bytes, error));
   EXPECT_EQ(error, "the compressed data unpacks to more than 100 bytes");
   EXPECT_TRUE(bytes.empty());
+}
+
+// What velltiled packs, the test's own base64 and zlib read back, and the other way round.
+TEST(LayerDataTest, PackingBothWays) {
+  for (const std::string& bytes :
+       {std::string(), std::string("a"), std::string("ab"), std::string("abc"),
+        std::string("\0\xFF\x80 binary\n", 11), std::string(40000, 'G')}) {
+    EXPECT_EQ(EncodeBase64(bytes), Base64(bytes));
+    std::string decoded, inflated, error;
+    ASSERT_TRUE(DecodeBase64(EncodeBase64(bytes), bytes.size(), decoded, error)) << error;
+    EXPECT_EQ(decoded, bytes);
+    ASSERT_TRUE(Inflate(Deflate(bytes), bytes.size(), inflated, error)) << error;
+    EXPECT_EQ(inflated, bytes);
+    ASSERT_TRUE(Inflate(Zlib(bytes), bytes.size(), inflated, error)) << error;
+    EXPECT_EQ(inflated, bytes);
+  }
+  EXPECT_LT(Deflate(std::string(40000, 'G')).size(), 200u);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// vellmarch.png: the tile pictures, read back with libpng.
+// The pictures of the tilesets, read back with libpng: drawn, and as velltiled copies them.
 
 #include "tiled/tileset_image.h"
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tiled/tile_set.h"
+#include "tiled/tileset_pictures.h"
 
 namespace vell {
 namespace {
@@ -51,47 +52,59 @@ const std::map<char, Rgb>& TileColors() {
   return *colors;
 }
 
-TEST(TilesetImageTest, TilesInIdOrderNineToARow) {
-  const Picture picture = Decode(TilesetPng());
-  ASSERT_EQ(picture.width, 288);
-  ASSERT_EQ(picture.height, 96);
-  for (int id = 0; id < kTileCount; ++id) {
-    const char glyph = kTileGlyphs[static_cast<size_t>(id)];
-    const int left = id % 9 * 32, top = id / 9 * 32;
-    // Inside the edge and clear of the glyph, the tile shows its kind's colour.
-    if (TileColors().contains(glyph)) {
-      EXPECT_EQ(picture.At(left + 2, top + 2), TileColors().at(glyph)) << glyph;
-      EXPECT_EQ(picture.At(left + 29, top + 29), TileColors().at(glyph)) << glyph;
-    }
-    const Rgb fill = picture.At(left + 2, top + 2);
-    const Rgb edge = picture.At(left, top);
-    EXPECT_TRUE(edge[0] <= fill[0] && edge[1] <= fill[1] && edge[2] <= fill[2] && edge != fill)
-        << glyph << ": the edge is darker than the tile";
-    // The glyph is drawn on it in one colour that stands out from the fill.
-    std::set<Rgb> inks;
-    int inked = 0;
-    for (int y = 1; y < 31; ++y) {
-      for (int x = 1; x < 31; ++x) {
-        if (picture.At(left + x, top + y) != fill) {
-          inks.insert(picture.At(left + x, top + y));
-          ++inked;
+TEST(TilesetImageTest, TilesInIdOrderInTheirColumns) {
+  for (const VellmarchTileset* tileset : {&kMainAreaTileset, &kSubAreaTileset, &kSharedTileset}) {
+    SCOPED_TRACE(tileset->file);
+    const Picture picture = Decode(TilesetPng(*tileset));
+    ASSERT_EQ(picture.width, tileset->columns * 32);
+    ASSERT_EQ(picture.height, tileset->rows() * 32);
+    EXPECT_EQ(tileset->columns * tileset->rows(), tileset->tile_count()) << "no empty square";
+    for (int id = 0; id < tileset->tile_count(); ++id) {
+      const char glyph = tileset->glyphs[static_cast<size_t>(id)];
+      const int left = id % tileset->columns * 32, top = id / tileset->columns * 32;
+      // Inside the edge and clear of the glyph, the tile shows its kind's colour.
+      if (TileColors().contains(glyph)) {
+        EXPECT_EQ(picture.At(left + 2, top + 2), TileColors().at(glyph)) << glyph;
+        EXPECT_EQ(picture.At(left + 29, top + 29), TileColors().at(glyph)) << glyph;
+      }
+      const Rgb fill = picture.At(left + 2, top + 2);
+      const Rgb edge = picture.At(left, top);
+      EXPECT_TRUE(edge[0] <= fill[0] && edge[1] <= fill[1] && edge[2] <= fill[2] && edge != fill)
+          << glyph << ": the edge is darker than the tile";
+      // The glyph is drawn on it in one colour that stands out from the fill.
+      std::set<Rgb> inks;
+      int inked = 0;
+      for (int y = 1; y < 31; ++y) {
+        for (int x = 1; x < 31; ++x) {
+          if (picture.At(left + x, top + y) != fill) {
+            inks.insert(picture.At(left + x, top + y));
+            ++inked;
+          }
         }
       }
-    }
-    EXPECT_EQ(inks.size(), 1u) << glyph;
-    EXPECT_GE(inked, 9 * 5) << glyph << ": at least five font pixels";
-    if (inks.size() == 1) {
-      const Rgb ink = *inks.begin();
-      const int contrast = std::abs((ink[0] + ink[1] + ink[2]) - (fill[0] + fill[1] + fill[2]));
-      EXPECT_GT(contrast, 200) << glyph;
+      EXPECT_EQ(inks.size(), 1u) << glyph;
+      EXPECT_GE(inked, 9 * 5) << glyph << ": at least five font pixels";
+      if (inks.size() == 1) {
+        const Rgb ink = *inks.begin();
+        const int contrast = std::abs((ink[0] + ink[1] + ink[2]) - (fill[0] + fill[1] + fill[2]));
+        EXPECT_GT(contrast, 200) << glyph;
+      }
     }
   }
+}
+
+// What export copies into vellmarch-main.png and vellmarch-sub.png is exactly the picture
+// drawn: the build drew it.
+TEST(TilesetImageTest, ThePicturesCompiledInAreTheDrawnOnes) {
+  EXPECT_EQ(TilesetPicture(kMainAreaTileset), TilesetPng(kMainAreaTileset));
+  EXPECT_EQ(TilesetPicture(kSubAreaTileset), TilesetPng(kSubAreaTileset));
+  EXPECT_NE(TilesetPicture(kMainAreaTileset), TilesetPicture(kSubAreaTileset));
 }
 
 TEST(TilesetImageTest, EveryTileLooksDifferent) {
   std::set<TilePixels> pictures;
   for (char glyph : kTileGlyphs) pictures.insert(DrawTile(glyph));
-  EXPECT_EQ(pictures.size(), static_cast<size_t>(kTileCount));
+  EXPECT_EQ(pictures.size(), kTileGlyphs.size());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tiled/json_document.h"
 #include "tiled/tile_set.h"
 #include "tiled/tiled_run.h"
 
@@ -23,14 +24,18 @@ using test::Zlib;
 // The vellmarch tileset as a JSON tileset (.tsj) or the "tiles" of an embedded one.
 json TilesetJson() {
   json tiles = json::array();
-  for (int id = 0; id < kTileCount; ++id) {
-    tiles.push_back({{"id", id},
-                     {"properties",
-                      {{{"name", "glyph"},
-                        {"type", "string"},
-                        {"value", std::string(1, kTileGlyphs[static_cast<size_t>(id)])}}}}});
+  for (int id = 0; id < kSharedTileset.tile_count(); ++id) {
+    tiles.push_back(
+        {{"id", id},
+         {"properties",
+          {{{"name", "glyph"},
+            {"type", "string"},
+            {"value", std::string(1, kSharedTileset.glyphs[static_cast<size_t>(id)])}}}}});
   }
-  return {{"name", "vellmarch"}, {"tilecount", kTileCount}, {"tiles", tiles}, {"type", "tileset"}};
+  return {{"name", "vellmarch"},
+          {"tilecount", kSharedTileset.tile_count()},
+          {"tiles", tiles},
+          {"type", "tileset"}};
 }
 
 // A map as Tiled writes one: 100 by 100, one tile layer of `gids`.
@@ -51,15 +56,8 @@ json MapJson(const std::vector<uint32_t>& gids) {
           {"tilesets", {{{"firstgid", 1}, {"source", "vellmarch.tsx"}}}}};
 }
 
-TilesetLoader Tilesets(const std::string& tileset = TilesetXml()) {
-  return [tileset](const std::string& source, std::string& bytes, std::string& error) {
-    if (source != "vellmarch.tsx" && source != "vellmarch.tsj") {
-      error = "its tileset " + source + ": No such file or directory";
-      return false;
-    }
-    bytes = tileset;
-    return true;
-  };
+TilesetLoader Tilesets(const std::string& tileset = TilesetXml(kSharedTileset)) {
+  return test::TilesetsFrom({{"vellmarch.tsx", tileset}, {"vellmarch.tsj", tileset}});
 }
 
 const std::vector<uint32_t> kPainted = Gids('M', {{1, 100, '#'}, {2, 1, 'X'}, {100, 1, '$'}});
@@ -80,7 +78,7 @@ TEST(TmjReaderTest, EveryLayerFormatAndTilesetOfTiled) {
   struct Case {
     std::string name;
     json map;
-    std::string tileset = TilesetXml();
+    std::string tileset = TilesetXml(kSharedTileset);
   };
   const std::string bytes = GidBytes(kPainted);
   for (const Case& c : {
@@ -95,11 +93,13 @@ TEST(TmjReaderTest, EveryLayerFormatAndTilesetOfTiled) {
     std::string error;
     ASSERT_TRUE(ReadTmjMap(c.map.dump(1), Tilesets(c.tileset), map, error))
         << c.name << ": " << error;
-    EXPECT_EQ(map.gids, kPainted) << c.name;
+    ASSERT_EQ(map.layers.size(), 1u) << c.name;
+    EXPECT_EQ(map.layers[0].name, "Sub-Area 1");
+    EXPECT_EQ(map.layers[0].gids, kPainted) << c.name;
     ASSERT_EQ(map.tilesets.size(), 1u) << c.name;
     EXPECT_EQ(map.tilesets[0].first_gid, 1u);
-    ASSERT_EQ(map.tilesets[0].glyphs.size(), 27u) << c.name;
-    EXPECT_EQ(map.tilesets[0].glyphs.at(2), "$") << c.name;
+    ASSERT_EQ(map.tilesets[0].glyphs->of_tile.size(), 27u) << c.name;
+    EXPECT_EQ(map.tilesets[0].glyphs->At(2), '$') << c.name;
   }
 }
 
@@ -132,14 +132,6 @@ TEST(TmjReaderTest, MapsThatCannotHoldAnArea) {
                 "\"width\": 99.5 is not a whole number"},
            Case{"infinite", with([](json& m) { m["infinite"] = true; }),
                 "an infinite map; an area is a fixed map of 100 by 100 tiles"},
-           Case{"two layers", with([](json& m) {
-                  m["layers"].push_back({{"type", "imagelayer"}});
-                }),
-                "the map has 2 layers (tile layer, image layer), not one tile layer"},
-           Case{"a group", with([](json& m) {
-                  m["layers"][0] = {{"type", "group"}, {"layers", m["layers"]}};
-                }),
-                "its one layer is a group layer, not a tile layer"},
            Case{"no data", with([](json& m) { m["layers"][0].erase("data"); }),
                 "the tile layer has no \"data\""},
            Case{"too few tiles",
@@ -157,12 +149,80 @@ TEST(TmjReaderTest, MapsThatCannotHoldAnArea) {
                 "a tileset has no \"firstgid\" of 1 or more"},
            Case{"a missing tileset", with([](json& m) { m["tilesets"][0]["source"] = "x.tsx"; }),
                 "its tileset x.tsx: No such file or directory"},
+           Case{"a type that is a long string",
+                with([](json& m) { m["type"] = std::string(5000, 't'); }),
+                "not a Tiled map: its \"type\" is \"" + std::string(40, 't') + "…\", not \"map\""},
+           Case{"a type that is an array", with([](json& m) {
+                  m["type"] = json::array({1, 2, 3});
+                }),
+                "not a Tiled map: its \"type\" is an array, not \"map\""},
+           Case{"a width that is an object", with([](json& m) {
+                  m["width"] = {{"a", std::string(5000, 'x')}};
+                }),
+                "\"width\": an object is not a whole number"},
+           Case{"too many tilesets", with([](json& m) {
+                  for (int i = 0; i < 32; ++i)
+                    m["tilesets"].push_back({{"firstgid", 1000 + i}, {"source", "vellmarch.tsx"}});
+                }),
+                "the map names more than 32 tilesets"},
+           Case{"a narrow layer", with([](json& m) { m["layers"][0]["width"] = 10; }),
+                "the tile layer \"Sub-Area 1\" is 10 by 100 tiles, not 100 by 100"},
        }) {
     TiledMap map;
     std::string error;
     EXPECT_FALSE(ReadTmjMap(c.map, Tilesets(), map, error)) << c.name;
     EXPECT_EQ(error, c.error) << c.name;
   }
+}
+
+TEST(TmjReaderTest, EveryLayerWithItsKindAndName) {
+  json map = MapJson(kPainted);
+  json layers = json::array();
+  layers.push_back({{"type", "objectgroup"}, {"name", "notes"}, {"objects", json::array()}});
+  layers.push_back(map["layers"][0]);
+  layers.push_back({{"type", "tilelayer"}, {"name", "sketch"}, {"data", Gids('G')}});
+  layers.back()["data"] = std::vector<uint32_t>(10000, 0);
+  layers.push_back({{"type", "group"}, {"name", "old"}, {"layers", map["layers"]}});
+  layers.push_back({{"type", "imagelayer"}, {"name", "photo"}});
+  map["layers"] = layers;
+  map["properties"] = {{{"name", "velltiled-base"}, {"type", "string"}, {"value", "eJwDAAAAAAE="}}};
+  TiledMap read;
+  std::string error;
+  ASSERT_TRUE(ReadTmjMap(map.dump(), Tilesets(), read, error)) << error;
+  ASSERT_EQ(read.layers.size(), 5u);
+  const std::vector<std::pair<std::string, std::string>> expected = {{"object layer", "notes"},
+                                                                     {"tile layer", "Sub-Area 1"},
+                                                                     {"tile layer", "sketch"},
+                                                                     {"group layer", "old"},
+                                                                     {"image layer", "photo"}};
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(read.layers[i].kind, expected[i].first);
+    EXPECT_EQ(read.layers[i].name, expected[i].second);
+    EXPECT_EQ(read.layers[i].vellmarch(), i == 1) << expected[i].second;
+  }
+  ASSERT_TRUE(read.base);
+  EXPECT_EQ(*read.base, "eJwDAAAAAAE=");
+}
+
+// {"width":[[[…]]]} nested 200 000 deep, 400 KB, as a map or under "type": refused before
+// it is parsed, and the message holds none of it.
+TEST(TmjReaderTest, DeepJsonIsRefusedBeforeItIsParsed) {
+  const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  for (const std::string& map :
+       {"{\"width\":" + deep + "}", "{\"type\":" + deep + "}",
+        "{\"type\": \"map\", \"x\": \"[[[[\", \"layers\": " + deep + "}"}) {
+    TiledMap read;
+    std::string error;
+    EXPECT_FALSE(ReadTmjMap(map, Tilesets(), read, error));
+    EXPECT_EQ(error,
+              "its JSON nests arrays and objects more than 64 deep, deeper than any Tiled file");
+  }
+  // Brackets inside strings, escaped quotes among them, are no nesting.
+  std::string quoted = "\"";
+  for (int i = 0; i < 100; ++i) quoted += "[{\\\"";
+  quoted += "\"";
+  EXPECT_TRUE(JsonNestingWithin("{\"a\": " + quoted + ", \"b\": [[[]]]}", 4));
+  EXPECT_FALSE(JsonNestingWithin("{\"a\": " + quoted + ", \"b\": [[[[]]]]}", 4));
 }
 
 }  // namespace

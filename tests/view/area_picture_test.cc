@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "view/decoded_png.h"
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/decoded_png.h"
 #include "view/view_level.h"
 
 namespace vell {
@@ -62,13 +66,14 @@ TEST_F(AreaPictureTest, EachCellIsScalePixelsSquare) {
   EXPECT_EQ(bytes.substr(12, 12), std::string("IHDR\0\0\x0C\x80\0\0\x0C\x80", 12));
 }
 
+// Below the size of the labels, every place has its marker.
 TEST_F(AreaPictureTest, PlacesHaveMarkersOfTheirOwn) {
   struct Place {
     const char* what;
     bool main;
     int row, column;
-    Color centre, corner;  // at scale 8: pixel (3, 3) and pixel (0, 0) of the cell
-    Color edge;            // pixel (0, 3): on a frame, off a cross and a dot
+    Color centre, corner;  // at scale 5: pixel (2, 2) and pixel (0, 0) of the cell
+    Color edge;            // pixel (0, 2): on a frame, off a cross and a dot
   };
   for (const Place& place : {
            Place{"city 1", true, 51, 31, kWhite, kCity, kCity},
@@ -78,15 +83,67 @@ TEST_F(AreaPictureTest, PlacesHaveMarkersOfTheirOwn) {
            Place{"treasure", false, 46, 46, kTreasureDot, kTreasure, kTreasure},
            Place{"mountain", false, 1, 1, kMountain, kMountain, kMountain},
        }) {
-    const DecodedPng picture = Picture(place.main ? Main() : Sub1(), 8);
-    EXPECT_EQ(CellPixelAt(picture, 8, place.row, place.column, 3, 3), place.centre) << place.what;
-    EXPECT_EQ(CellPixelAt(picture, 8, place.row, place.column, 0, 0), place.corner) << place.what;
-    EXPECT_EQ(CellPixelAt(picture, 8, place.row, place.column, 0, 3), place.edge) << place.what;
+    const DecodedPng picture = Picture(place.main ? Main() : Sub1(), 5);
+    EXPECT_EQ(CellPixelAt(picture, 5, place.row, place.column, 2, 2), place.centre) << place.what;
+    EXPECT_EQ(CellPixelAt(picture, 5, place.row, place.column, 0, 0), place.corner) << place.what;
+    EXPECT_EQ(CellPixelAt(picture, 5, place.row, place.column, 0, 2), place.edge) << place.what;
   }
   // Too small for a marker, a place is its colour alone.
   const DecodedPng small = Picture(Sub1(), 2);
   EXPECT_EQ(CellPixelAt(small, 2, 46, 46, 1, 1), kTreasure);
   EXPECT_EQ(CellPixelAt(small, 2, 51, 51, 0, 0), kExit);
+}
+
+// The digits and letters of the small font, written out apart from it: '#' a dot.
+const std::map<char, std::vector<std::string>> kLabels = {
+    {'1', {".#.", "##.", ".#.", ".#.", "###"}}, {'2', {"##.", "..#", ".#.", "#..", "###"}},
+    {'3', {"##.", "..#", ".#.", "..#", "##."}}, {'4', {"#.#", "#.#", "###", "..#", "..#"}},
+    {'5', {"###", "#..", "##.", "..#", "##."}}, {'A', {".#.", "#.#", "###", "#.#", "#.#"}},
+    {'B', {"##.", "#.#", "##.", "#.#", "##."}}, {'C', {".##", "#..", "#..", "#..", ".##"}},
+};
+
+// From cells of 6 pixels on, a city is its digit in white on red and an entrance its
+// letter in black on orange, in dots of a sixth of the cell, in the middle of the cell.
+TEST_F(AreaPictureTest, CitiesShowTheirDigitAndEntrancesTheirLetter) {
+  struct Place {
+    int area;  // 0 the main area
+    int row, column;
+    char label;
+    Color ground, ink;
+  };
+  const std::vector<Place> places = {
+      {0, 51, 31, '1', kCity, kWhite},     {0, 36, 78, '2', kCity, kWhite},
+      {0, 86, 86, '3', kCity, kWhite},     {1, 56, 51, '4', kCity, kWhite},
+      {3, 56, 51, '5', kCity, kWhite},     {0, 21, 61, 'A', kEntrance, kBlack},
+      {0, 61, 21, 'B', kEntrance, kBlack}, {0, 91, 61, 'C', kEntrance, kBlack},
+  };
+  for (int scale : {6, 7, 12, 32}) {
+    const int dot = scale / 6;
+    const int left = (scale - 3 * dot) / 2;
+    const int top = (scale - 5 * dot) / 2;
+    std::map<int, DecodedPng> pictures;
+    for (const Level::Area* area :
+         {&*level_.main_area, &level_.sub_areas[0], &level_.sub_areas[2]}) {
+      pictures[area->number] = Picture(area->grid, scale);
+    }
+    for (const Place& place : places) {
+      const std::vector<std::string>& glyph = kLabels.at(place.label);
+      int ink = 0;
+      for (int y = 0; y < scale; ++y) {
+        for (int x = 0; x < scale; ++x) {
+          const int dot_x = x < left ? -1 : (x - left) / dot;
+          const int dot_y = y < top ? -1 : (y - top) / dot;
+          const bool on = dot_x >= 0 && dot_x < 3 && dot_y >= 0 && dot_y < 5 &&
+                          glyph[static_cast<size_t>(dot_y)][static_cast<size_t>(dot_x)] == '#';
+          ink += on;
+          ASSERT_EQ(CellPixelAt(pictures[place.area], scale, place.row, place.column, x, y),
+                    on ? place.ink : place.ground)
+              << place.label << " at scale " << scale << ", pixel " << x << "," << y;
+        }
+      }
+      EXPECT_GE(ink, 7 * dot * dot) << place.label;
+    }
+  }
 }
 
 TEST_F(AreaPictureTest, ChangedCellsStandOutAndTheRestIsFaded) {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "support/decoded_png.h"
 #include "support/small_disk.h"
 #include "view/area_picture.h"
-#include "view/decoded_png.h"
 #include "view/view_level.h"
 
 namespace vell {
@@ -31,7 +31,7 @@ class PngViewTest : public testing::Test {
 
 TEST_F(PngViewTest, WritesEachAreaAndAnOverviewIntoAFolderItMakes) {
   const std::filesystem::path images = folder_ / "pictures/of/LEV1";
-  const PngsWritten written = WriteLevelPngs(images.string(), level_, Selection{}, 2);
+  const PngsWritten written = WriteLevelPngs(images.string(), level_, Selection{}, {2});
   ASSERT_EQ(written.error, "");
   EXPECT_EQ(written.paths,
             (std::vector<std::string>{
@@ -52,7 +52,7 @@ TEST_F(PngViewTest, WritesEachAreaAndAnOverviewIntoAFolderItMakes) {
 
 TEST_F(PngViewTest, ASelectedAreaHasNoOverview) {
   const PngsWritten written =
-      WriteLevelPngs(folder_.path().string(), level_, Selection{std::nullopt, 0}, kDefaultScale);
+      WriteLevelPngs(folder_.path().string(), level_, Selection{std::nullopt, 0}, {kDefaultScale});
   EXPECT_EQ(written.paths, std::vector<std::string>{(folder_ / "LEV1-MAIN.png").string()});
 }
 
@@ -60,7 +60,7 @@ TEST_F(PngViewTest, AFailedImageLeavesNoFileAndTheOnesBeforeItStay) {
   const std::filesystem::path images = folder_ / "images";
   // A folder where the second image would be: it cannot take that name.
   std::filesystem::create_directories(images / "LEV1-SUB2.png");
-  const PngsWritten written = WriteLevelPngs(images.string(), level_, Selection{}, 1);
+  const PngsWritten written = WriteLevelPngs(images.string(), level_, Selection{}, {1});
   EXPECT_EQ(written.paths, std::vector<std::string>{(images / "LEV1-SUB1.png").string()});
   EXPECT_EQ(written.error, (images / "LEV1-SUB2.png").string() + ": is a folder, not a file");
   EXPECT_EQ(FilesIn(images), (std::vector<std::string>{"LEV1-SUB1.png", "LEV1-SUB2.png"}));
@@ -70,7 +70,7 @@ TEST_F(PngViewTest, AFailedImageLeavesNoFileAndTheOnesBeforeItStay) {
 TEST_F(PngViewTest, AFolderThatCannotBeMadeIsNamed) {
   folder_.Write("images", "a file where the folder would be");
   const PngsWritten written =
-      WriteLevelPngs((folder_ / "images/LEV1").string(), level_, Selection{}, 1);
+      WriteLevelPngs((folder_ / "images/LEV1").string(), level_, Selection{}, {1});
   EXPECT_TRUE(written.paths.empty());
   EXPECT_TRUE(written.error.starts_with((folder_ / "images/LEV1").string() + ": "))
       << written.error;
@@ -80,7 +80,8 @@ TEST_F(PngViewTest, AFullDiskLeavesNoFile) {
   test::SmallDisk disk(256);
   if (!disk.mounted()) GTEST_SKIP() << "a small disk needs root to be mounted";
   disk.Fill();
-  const PngsWritten written = WriteLevelPngs(disk.folder().path().string(), level_, Selection{}, 4);
+  const PngsWritten written =
+      WriteLevelPngs(disk.folder().path().string(), level_, Selection{}, {4});
   EXPECT_TRUE(written.paths.empty());
   EXPECT_EQ(written.error,
             (disk.folder() / "LEV1-SUB1.png").string() + ": No space left on device");
@@ -92,14 +93,15 @@ TEST_F(PngViewTest, DiffImagesAreWrittenForTheAreasWhoseCellsChanged) {
   Level changed = level_;
   changed.sub_areas[1].grid.at(5, 5) = MapCell{1, 0};
   const PngsWritten written =
-      WriteDiffPngs(folder_.path().string(), level_, changed, Selection{}, 4);
+      WriteDiffPngs(folder_.path().string(), level_, changed, Selection{}, {4});
   ASSERT_EQ(written.error, "");
   EXPECT_EQ(written.paths, std::vector<std::string>{(folder_ / "LEV1-SUB2-DIFF.png").string()});
   const test::DecodedPng picture = test::DecodePng(folder_.Read("LEV1-SUB2-DIFF.png"));
   ASSERT_EQ(picture.width, 400);
   EXPECT_EQ(picture.At(4 * 4 + 2, 4 * 4 + 2), (test::Color{40, 90, 200}));  // the new water
   EXPECT_EQ(picture.At(2, 2), (test::Color{213, 210, 206}));                // faded mountain
-  EXPECT_TRUE(WriteDiffPngs(folder_.path().string(), level_, level_, Selection{}, 4).paths.empty());
+  EXPECT_TRUE(
+      WriteDiffPngs(folder_.path().string(), level_, level_, Selection{}, {4}).paths.empty());
 }
 
 }  // namespace

@@ -143,6 +143,41 @@ TEST(TextViewWidthTest, OnANarrowScreenMapRowsAreCutNotWrapped) {
   EXPECT_EQ(screen.RowText(107), "  City 2 at 36,78");
 }
 
+// --columns A-B: those columns of every row, the rulers numbered by the map's own columns.
+TEST(TextViewColumnsTest, ShowsTheColumnsAskedFor) {
+  test::ScratchFolder folder;
+  const Level level = test::CompiledExample(folder);
+  VirtualScreen screen(80, 200);
+  ShowLevel(screen.console(), level, Selection{std::nullopt, 0}, ColumnRange{57, 100});
+  EXPECT_EQ(screen.RowText(2), "\u25A0 Main-Area, columns 57 to 100");
+  // Column 60 is the fourth shown: its number ends over it, its tick is "|".
+  EXPECT_EQ(screen.RowText(3), "      60        70        80        90       100");
+  EXPECT_EQ(screen.RowText(4), "    ---|----+----|----+----|----+----|----+----|");
+  // Row 36: city 2 at column 78 is the 22nd shown; row numbers stay.
+  const int first = 5;
+  EXPECT_EQ(screen.RowText(first + 35).substr(0, 4), "    ");
+  EXPECT_EQ(screen.RowText(first + 39).substr(0, 4), " 40 ");
+  EXPECT_EQ(screen.console().At(4 + 78 - 56, first + 35).glyph, '2');
+  EXPECT_EQ(screen.console().At(4 + 100 - 56, first + 35).glyph, 0xFA);
+  EXPECT_EQ(screen.console().At(4 + 100 - 56 + 1, first + 35).glyph, ' ');
+  // The cities of the whole row are listed, also those outside the columns.
+  EXPECT_EQ(screen.RowText(first + 102), "  City 2 at 36,78");
+  EXPECT_EQ(screen.RowText(first + 103), "  City 1 at 51,31");
+}
+
+TEST(TextViewColumnsTest, ANarrowScreenNoteSaysWhereRowsAreCutAndHowToSeeTheRest) {
+  EXPECT_EQ(NarrowScreenNote(104, {}), "");
+  EXPECT_EQ(NarrowScreenNote(80, {}),
+            "map rows need 104 columns; they are cut at 80, after column 76: --columns 77-100 "
+            "shows the rest");
+  EXPECT_EQ(NarrowScreenNote(60, ColumnRange{30, 100}),
+            "map rows need 75 columns; they are cut at 60, after column 85: --columns 86-100 "
+            "shows the rest");
+  EXPECT_EQ(NarrowScreenNote(80, ColumnRange{25, 100}), "");
+  EXPECT_EQ(NarrowScreenNote(4, {}),
+            "map rows need 104 columns; they are cut at 4: --columns 1-100 shows the rest");
+}
+
 // How each cell kind is drawn, written out apart from the code: the glyph (code page 437
 // byte, or 0 for the cell's own map-source glyph), its colour and background, and the
 // legend's name and sample.

@@ -23,7 +23,9 @@ TEST_P(WrongCommandLineTest, NamesTheOptionAndTheValue) {
 INSTANTIATE_TEST_SUITE_P(
     Arguments, WrongCommandLineTest,
     testing::Values(
-        OptionsCase{{}, "which level?"}, OptionsCase{{"a", "b"}, "one level at a time"},
+        OptionsCase{{}, "which level?"},
+        OptionsCase{{"--json", "a", "b"}, "--json shows one level at a time"},
+        OptionsCase{{"a", "-m", "b"}, "--map writes one level at a time"},
         OptionsCase{{"--bogus", "a"}, "unknown option --bogus"},
         OptionsCase{{"-q", "a"}, "unknown option -q"},
         OptionsCase{{"--city", "12", "a"}, "--city wants a city number from 0 to 9, not '12'"},
@@ -49,7 +51,40 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{{"--json", "--map", "a"}, "--json and --map exclude each other"},
         OptionsCase{{"--diff", "a"}, "--diff compares two levels: OLD NEW"},
         OptionsCase{{"--diff", "a", "b", "c"}, "--diff compares two levels: OLD NEW"},
-        OptionsCase{{"--diff", "--map", "a", "b"}, "--diff and --map exclude each other"}));
+        OptionsCase{{"--diff", "--map", "a", "b"}, "--diff and --map exclude each other"},
+        OptionsCase{{"--grid", "a"}, "--grid goes with --png"},
+        OptionsCase{{"--columns", "50", "a"},
+                    "--columns wants two columns from 1 to 100, the first not after the "
+                    "second, as A-B, not '50'"},
+        OptionsCase{{"--columns=60-50", "a"},
+                    "--columns wants two columns from 1 to 100, the first not after the "
+                    "second, as A-B, not '60-50'"},
+        OptionsCase{{"--columns", "0-10", "a"},
+                    "--columns wants two columns from 1 to 100, the first not after the "
+                    "second, as A-B, not '0-10'"},
+        OptionsCase{{"--columns", "1-101", "a"},
+                    "--columns wants two columns from 1 to 100, the first not after the "
+                    "second, as A-B, not '1-101'"},
+        OptionsCase{{"--columns", "1-50", "--json", "a"},
+                    "--columns goes with the text view of a level"},
+        OptionsCase{{"--columns", "1-50", "--png", "p", "a"},
+                    "--columns goes with the text view of a level"},
+        OptionsCase{{"--columns", "1-50", "a.mod"},
+                    "--columns goes with the text view of a level"}));
+
+TEST(ViewOptionsTest, GridAndColumns) {
+  ViewOptions options;
+  ASSERT_EQ(ParseViewOptions({"-g", "--png", "out", "lev1"}, options), "");
+  EXPECT_TRUE(options.grid);
+  ViewOptions columns;
+  ASSERT_EQ(ParseViewOptions({"--columns", "51-100", "lev1"}, columns), "");
+  ASSERT_TRUE(columns.columns);
+  EXPECT_EQ(columns.columns->first, 51);
+  EXPECT_EQ(columns.columns->last, 100);
+  ViewOptions one;
+  ASSERT_EQ(ParseViewOptions({"--columns=7-7", "lev1"}, one), "");
+  EXPECT_EQ(one.columns->count(), 1);
+}
 
 TEST(ViewOptionsTest, ReadsOptionsBeforeAndAfterTheLevel) {
   ViewOptions options;
