@@ -224,24 +224,20 @@ ReadingState ReserveReadingState() {
   }
 }
 
-ReadingEnd ReadQuietly(MapSource& source, ReadingObserver& observer, Recovering recovering) {
-  ReadingState state = ReserveReadingState();
-  NullRenderer nowhere;
-  Console console(80, 25, nowhere);
-  KeepNothing nothing;
-  return ReadMapSource({source, console, nothing, nothing, observer, recovering}, state);
-}
-
 ReadingEnd ReadQuietlyInBlocks(MapSource& source, ReadingObserver& observer,
                                std::function<bool(const BlockStart&)> at_block,
-                               const BlockStart* resume) {
+                               const BlockStart* resume, Recovering recovering) {
   ReadingState state = ReserveReadingState();
   NullRenderer nowhere;
   Console console(80, 25, nowhere);
   KeepNothing nothing;
-  return ReadMapSource({source, console, nothing, nothing, observer, Recovering::kAsMeant,
-                        std::move(at_block), resume},
-                       state);
+  return ReadMapSource(
+      {source, console, nothing, nothing, observer, recovering, std::move(at_block), resume},
+      state);
+}
+
+ReadingEnd ReadQuietly(MapSource& source, ReadingObserver& observer, Recovering recovering) {
+  return ReadQuietlyInBlocks(source, observer, nullptr, nullptr, recovering);
 }
 
 ReadingEnd ReadQuietly(std::string_view bytes, ReadingObserver& observer, Recovering recovering) {

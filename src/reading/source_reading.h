@@ -95,11 +95,11 @@ ReadingEnd ReadQuietly(MapSource& source, ReadingObserver& observer,
 // The same over the bytes of a map source, as an editor or a file read whole holds them.
 ReadingEnd ReadQuietly(std::string_view bytes, ReadingObserver& observer,
                        Recovering recovering = Recovering::kAsMeant);
-// Reads the open map source as a check reads it, block by block: `at_block` and `resume`
-// as in Reading.
+// ReadQuietly, block by block: `at_block` and `resume` as in Reading.
 ReadingEnd ReadQuietlyInBlocks(MapSource& source, ReadingObserver& observer,
                                std::function<bool(const BlockStart&)> at_block,
-                               const BlockStart* resume);
+                               const BlockStart* resume,
+                               Recovering recovering = Recovering::kAsMeant);
 
 // The words that are commands at the top level of a map source.
 bool IsTopLevelCommand(std::string_view command);
