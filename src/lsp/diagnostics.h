@@ -5,13 +5,14 @@
 #include <optional>
 #include <string>
 
+#include "check/problem_list.h"
 #include "lsp/document_store.h"
 
 namespace vell::lsp {
 
-// The most problems one document shows; a longer list, or a check that kept fewer than it
-// found, ends with one that says how many more the check found.
-inline constexpr size_t kMaxDiagnostics = 1000;
+// The most problems one document shows: as many as the check keeps. A longer list, or a
+// check that kept fewer than it found, ends with one that says how many more it found.
+inline constexpr size_t kMaxDiagnostics = ProblemList::kKept;
 
 // The textDocument/publishDiagnostics notification for `document`, as the JSON text
 // sent: every problem of its check, as `vellmake --check` finds them, with its severity
