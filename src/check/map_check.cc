@@ -21,19 +21,22 @@ CheckResult CheckMapSource(MapSource& source, ReadingObserver* also, bool keep_e
   const ReadingEnd end = ReadQuietly(source, both);
 
   // The compile never reads past the main area; what stands there is lost.
-  int64_t first_after = 0;
-  int64_t lines_after = 0;
-  if (end == ReadingEnd::kMainArea) {
-    std::string line;
-    while (!AtEndChecked(source, kReadAfterMainAreaSite)) {
-      ReadLineChecked(source, line, kReadAfterMainAreaSite);
-      if (WordCount(line) == 0) continue;  // only blanks, tabs and ";"
-      if (first_after == 0) first_after = source.line_number();
-      ++lines_after;
-    }
-  }
-  checker.Finish(end, first_after, lines_after);
+  const LinesAfterMainArea after =
+      end == ReadingEnd::kMainArea ? ReadLinesAfterMainArea(source) : LinesAfterMainArea{};
+  checker.Finish(end, after.first, after.count);
   return checker.TakeResult();
+}
+
+LinesAfterMainArea ReadLinesAfterMainArea(MapSource& source) {
+  LinesAfterMainArea after;
+  std::string line;
+  while (!AtEndChecked(source, kReadAfterMainAreaSite)) {
+    ReadLineChecked(source, line, kReadAfterMainAreaSite);
+    if (WordCount(line) == 0) continue;  // only blanks, tabs and ";"
+    if (after.first == 0) after.first = source.line_number();
+    ++after.count;
+  }
+  return after;
 }
 
 }  // namespace vell

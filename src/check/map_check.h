@@ -32,6 +32,17 @@ struct CheckResult {
 CheckResult CheckMapSource(MapSource& source, ReadingObserver* also = nullptr,
                            bool keep_every_fix = false);
 
+// The lines after the main area, which the compile never reads: how many hold more than
+// blanks, tabs and ";", and the first of them (0: none). `source` is read from the line
+// after the main area's last row to its end. For the Checker's Finish, where someone
+// other than CheckMapSource makes the reading (the language server, which reads again
+// only the blocks an edit touched and tells the checker the rest as it heard it before).
+struct LinesAfterMainArea {
+  int64_t first = 0;
+  int64_t count = 0;
+};
+LinesAfterMainArea ReadLinesAfterMainArea(MapSource& source);
+
 }  // namespace vell
 
 #endif  // VELL_CHECK_MAP_CHECK_H_

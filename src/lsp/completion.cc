@@ -4,14 +4,13 @@
 #include <string>
 
 #include "lsp/keyword_help.h"
+#include "lsp/protocol.h"
 #include "lsp/protocol_places.h"
 #include "text/command_words.h"
 #include "text/text.h"
 
 namespace vell::lsp {
 namespace {
-
-constexpr int kKeywordItem = 14;
 
 using Place = LevelOutline::KeywordPlace;
 
@@ -60,8 +59,9 @@ nlohmann::json CompletionAt(Document& document, Position position, PositionEncod
     if (lower) {
       for (char& c : label) c = static_cast<char>(c - 'A' + 'a');
     }
-    items.push_back(
-        {{"label", label}, {"kind", kKeywordItem}, {"detail", HelpOf(keyword, *place)}});
+    items.push_back({{"label", label},
+                     {"kind", protocol::kCompletionKeyword},
+                     {"detail", HelpOf(keyword, *place)}});
   }
   return items;
 }

@@ -3,41 +3,69 @@
 #include <algorithm>
 #include <utility>
 
-#include "reading/outline_keeper.h"
-#include "runtime/map_source.h"
-
 namespace vell::lsp {
 
 Document::Document(std::string uri, int64_t version, std::string text)
-    : uri_(std::move(uri)), version_(version), text_(std::move(text)), lines_(text_) {}
+    : uri_(std::move(uri)),
+      version_(version),
+      text_(std::move(text)),
+      lines_(text_),
+      changed_(Change{0, 0}) {}
+
+void Document::Read() {
+  if (!changed_) return;
+  reading_.Update(text_, lines_, changed_->begin, changed_->unchanged_end);
+  changed_.reset();
+}
 
 const CheckResult& Document::Check() {
   if (!check_) {
-    MapSource source;
-    source.OpenText(text_);
-    OutlineKeeper keeper;
-    check_ = CheckMapSource(source, &keeper);
-    outline_ = std::move(keeper.outline());
+    Read();
+    check_ = reading_.Check();
   }
   return *check_;
 }
 
-void Document::Replace(std::string text, int64_t version) {
-  text_ = std::move(text);
-  version_ = version;
-  lines_ = LineTable(text_);
-  check_.reset();
-  outline_.reset();
+const LevelOutline& Document::Outline() {
+  Read();
+  return reading_.Outline();
 }
 
-void Document::Edit(int64_t begin, int64_t end, std::string_view with) {
-  const auto size = static_cast<int64_t>(text_.size());
-  begin = std::clamp<int64_t>(begin, 0, size);
-  end = std::clamp<int64_t>(end, begin, size);
-  text_.replace(static_cast<size_t>(begin), static_cast<size_t>(end - begin), with);
-  lines_ = LineTable(text_);
+namespace {
+
+// How many bytes `a` and `b` begin with alike, and, of the rest, how many they end with
+// alike; compared a stretch at a time, as most of a large text is the same after a
+// keystroke.
+std::pair<size_t, size_t> SameEnds(std::string_view a, std::string_view b) {
+  constexpr size_t kStretch = 4096;
+  const size_t shorter = std::min(a.size(), b.size());
+  size_t begin = 0;
+  while (begin + kStretch <= shorter && a.compare(begin, kStretch, b, begin, kStretch) == 0) {
+    begin += kStretch;
+  }
+  while (begin < shorter && a[begin] == b[begin]) ++begin;
+  size_t end = 0;
+  const size_t room = shorter - begin;
+  while (end + kStretch <= room && a.compare(a.size() - end - kStretch, kStretch, b,
+                                             b.size() - end - kStretch, kStretch) == 0) {
+    end += kStretch;
+  }
+  while (end < room && a[a.size() - 1 - end] == b[b.size() - 1 - end]) ++end;
+  return {begin, end};
+}
+
+}  // namespace
+
+void Document::Replace(std::string text, int64_t version) {
+  // What changed: all but the bytes the old and the new text begin and end with.
+  const auto [begin, end] = SameEnds(text_, text);
+  changed_ = changed_
+                 ? Change{std::min(changed_->begin, begin), std::min(changed_->unchanged_end, end)}
+                 : Change{begin, end};
+  text_ = std::move(text);
+  version_ = version;
+  lines_ = LineTable(lines_, text_, begin, end);
   check_.reset();
-  outline_.reset();
 }
 
 Document* DocumentStore::Open(const std::string& uri, int64_t version, std::string text) {
@@ -55,6 +83,12 @@ Document* DocumentStore::Find(const std::string& uri) {
 }
 
 void DocumentStore::Close(const std::string& uri) { documents_.erase(uri); }
+
+std::vector<std::string> DocumentStore::Uris() const {
+  std::vector<std::string> uris;
+  for (const auto& [uri, document] : documents_) uris.push_back(uri);
+  return uris;
+}
 
 std::string FileNameOf(std::string_view uri) {
   const size_t slash = uri.find_last_of('/');

@@ -8,8 +8,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "check/map_check.h"
+#include "lsp/block_reading.h"
 #include "lsp/text_positions.h"
 #include "reading/level_outline.h"
 
@@ -31,18 +34,29 @@ class Document {
   const LineTable& lines() const { return lines_; }
   std::string_view Line(int64_t index) const { return lines_.Line(text_, index); }
 
-  // The check of the text, made the first time it is asked for after a change.
+  // The check of the text, made the first time it is asked for after a change. The text
+  // is read again only from the block that a change touched (BlockReading).
   const CheckResult& Check();
   // The outline of the same reading.
-  const LevelOutline& Outline() {
-    Check();
-    return *outline_;
-  }
+  const LevelOutline& Outline();
+  // How many blocks the last reading read, of how many (for the tests).
+  size_t blocks_read() const { return reading_.blocks_read(); }
+  size_t blocks() const { return reading_.blocks(); }
 
+  // The text as the editor's changes left it, and its version.
   void Replace(std::string text, int64_t version);
-  // Replaces the bytes from `begin` to `end` with `with`.
-  void Edit(int64_t begin, int64_t end, std::string_view with);
-  void set_version(int64_t version) { version_ = version; }
+
+  // What was published last of the document's diagnostics: each diagnostic's JSON by
+  // what it says, so that a diagnostic the next check finds again is not made again,
+  // and the list as sent, so that the same list is not sent again.
+  struct Published {
+    std::unordered_map<std::string, std::string> json_of;
+    std::vector<std::string> diagnostics;
+    bool sent = false;
+  };
+  Published& published() { return published_; }
+  // The next diagnostics are published even where they are those published last.
+  void ForgetPublished() { published_.sent = false; }
 
   // The editor's position of byte `byte` of map-source line `line` (from 1).
   Position PositionOf(int64_t line, int64_t byte, PositionEncoding encoding,
@@ -51,12 +65,22 @@ class Document {
   }
 
  private:
+  // The bytes that changed since the text was last read: from `begin` to the
+  // `unchanged_end` bytes at its end.
+  struct Change {
+    size_t begin;
+    size_t unchanged_end;
+  };
+  void Read();
+
   std::string uri_;
   int64_t version_;
   std::string text_;
   LineTable lines_;
+  BlockReading reading_;
+  std::optional<Change> changed_;  // nullopt: read as it is
   std::optional<CheckResult> check_;
-  std::optional<LevelOutline> outline_;
+  Published published_;
 };
 
 // The open documents, by URI.
@@ -66,6 +90,7 @@ class DocumentStore {
   Document* Open(const std::string& uri, int64_t version, std::string text);
   Document* Find(const std::string& uri);
   void Close(const std::string& uri);
+  std::vector<std::string> Uris() const;
 
  private:
   std::map<std::string, std::unique_ptr<Document>> documents_;

@@ -1,25 +1,29 @@
 #include "lsp/document_symbols.h"
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "area/cell_kind.h"
 #include "city/city_record.h"
 #include "lsp/outline_lookup.h"
+#include "lsp/protocol.h"
 #include "lsp/protocol_places.h"
 #include "text/display_text.h"
 
 namespace vell::lsp {
 namespace {
 
-// Symbol kinds of the protocol.
-constexpr int kNamespace = 3;
-constexpr int kProperty = 7;
-constexpr int kArray = 18;
-constexpr int kKey = 20;
-constexpr int kStruct = 23;
+// A symbol of the outline: its lines, the part the editor selects, its children.
+struct Symbol {
+  std::string name;
+  std::string detail;
+  int kind;
+  int64_t first;  // lines from 1
+  int64_t last;
+  SourcePlace selection;
+  std::vector<Symbol> children = {};
+};
 
 nlohmann::json RangeOfLines(const Document& document, int64_t first, int64_t last,
                             PositionEncoding encoding) {
@@ -29,112 +33,120 @@ nlohmann::json RangeOfLines(const Document& document, int64_t first, int64_t las
   return {{"start", PositionJson(start)}, {"end", PositionJson(end)}};
 }
 
-}  // namespace
-
-nlohmann::json DocumentSymbolsOf(Document& document, PositionEncoding encoding, bool hierarchical) {
-  const LevelOutline& outline = document.Outline();
+// A city with its stores, bank and bar.
+Symbol CitySymbol(const Document& document, const LevelOutline::City& city) {
   const int64_t last_line = document.lines().size();
-
-  // Each symbol as (name, detail, kind, first line, last line, selection line, children).
-  struct Node {
-    std::string name;
-    std::string detail;
-    int kind;
-    int64_t first;
-    int64_t last;
-    SourcePlace selection;
-    std::vector<Node> children = {};
-  };
-  std::vector<std::pair<int64_t, Node>> top;  // by first line
-
-  for (const LevelOutline::City& city : outline.cities) {
-    Node node{"City " + std::to_string(city.number),
-              city.name.empty() ? std::string() : DisplayText(city.name),
-              kNamespace,
-              city.line,
-              city.end_line != 0 ? city.end_line : city.line,
-              {city.line, 0, city.length}};
-    for (const LevelOutline::Store& store : city.stores) {
-      node.children.push_back({StoreLabel(store.kind),
+  Symbol symbol{"City " + std::to_string(city.number),
+                city.name.empty() ? std::string() : DisplayText(city.name),
+                protocol::kSymbolNamespace,
+                city.line,
+                city.end_line != 0 ? city.end_line : city.line,
+                {city.line, 0, city.length}};
+  for (const LevelOutline::Store& store : city.stores) {
+    symbol.children.push_back({StoreLabel(store.kind),
                                DisplayText(store.name),
-                               kStruct,
+                               protocol::kSymbolStruct,
                                store.line,
                                store.end_line != 0 ? store.end_line : store.line,
                                {store.line, 0, store.length}});
-    }
-    if (city.bank_line != 0) {
-      node.children.push_back({"Bank", "", kProperty, city.bank_line, city.bank_line,
-                               WholeLineOf(document, city.bank_line)});
-    }
-    if (city.bar_line != 0) {
-      node.children.push_back({"Bar", DisplayText(city.bar_name), kProperty, city.bar_line,
-                               std::min(city.bar_line + 1, last_line),
+  }
+  if (city.bank_line != 0) {
+    symbol.children.push_back({"Bank", "", protocol::kSymbolProperty, city.bank_line,
+                               city.bank_line, WholeLineOf(document, city.bank_line)});
+  }
+  if (city.bar_line != 0) {
+    symbol.children.push_back({"Bar", DisplayText(city.bar_name), protocol::kSymbolProperty,
+                               city.bar_line, std::min(city.bar_line + 1, last_line),
                                WholeLineOf(document, city.bar_line)});
-    }
-    for (const Node& child : node.children) node.last = std::max(node.last, child.last);
-    top.emplace_back(city.line, std::move(node));
+  }
+  for (const Symbol& child : symbol.children) symbol.last = std::max(symbol.last, child.last);
+  return symbol;
+}
+
+// A grid with the cities and entrances drawn on it.
+Symbol GridSymbol(const Document& document, const LevelOutline& outline, size_t index) {
+  const GridBlock& grid = outline.grids[index];
+  Symbol symbol{AreaLabel(grid),
+                std::to_string(grid.row_count()) + " rows",
+                protocol::kSymbolArray,
+                grid.line(),
+                std::min(grid.line() + grid.row_count(), document.lines().size()),
+                {grid.line(), 0, grid.header.length}};
+  for (const LevelOutline::Placement& placement : outline.placements) {
+    if (placement.grid != index) continue;
+    const std::string what = placement.cell.kind == kCity
+                                 ? "City " + std::to_string(placement.cell.detail)
+                                 : "Entrance to sub-area " + std::to_string(placement.cell.detail);
+    symbol.children.push_back(
+        {what,
+         "row " + std::to_string(placement.row) + ", column " + std::to_string(placement.column),
+         protocol::kSymbolKey,
+         placement.line,
+         placement.line,
+         {placement.line, placement.column - 1, placement.column}});
+  }
+  return symbol;
+}
+
+// Every block of the level, in the order of their lines.
+std::vector<Symbol> SymbolsOf(const Document& document, const LevelOutline& outline) {
+  std::vector<Symbol> symbols;
+  for (const LevelOutline::City& city : outline.cities) {
+    symbols.push_back(CitySymbol(document, city));
   }
   for (size_t i = 0; i < outline.grids.size(); ++i) {
-    const GridBlock& grid = outline.grids[i];
-    const std::string title = AreaLabel(grid);
-    Node node{title,
-              std::to_string(grid.row_count()) + " rows",
-              kArray,
-              grid.line(),
-              std::min(grid.line() + grid.row_count(), last_line),
-              {grid.line(), 0, grid.header.length}};
-    for (const LevelOutline::Placement& placement : outline.placements) {
-      if (placement.grid != i) continue;
-      const std::string what =
-          placement.cell.kind == kCity
-              ? "City " + std::to_string(placement.cell.detail)
-              : "Entrance to sub-area " + std::to_string(placement.cell.detail);
-      node.children.push_back(
-          {what,
-           "row " + std::to_string(placement.row) + ", column " + std::to_string(placement.column),
-           kKey,
-           placement.line,
-           placement.line,
-           {placement.line, placement.column - 1, placement.column}});
-    }
-    top.emplace_back(grid.line(), std::move(node));
+    symbols.push_back(GridSymbol(document, outline, i));
   }
-  std::stable_sort(top.begin(), top.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-
-  const auto range_of = [&](const Node& node) {
-    return RangeOfLines(document, node.first, node.last, encoding);
-  };
-  nlohmann::json symbols = nlohmann::json::array();
-  if (hierarchical) {
-    const std::function<nlohmann::json(const Node&)> tree = [&](const Node& node) {
-      nlohmann::json symbol = {{"name", node.name},
-                               {"kind", node.kind},
-                               {"range", range_of(node)},
-                               {"selectionRange", RangeJson(document, node.selection, encoding)}};
-      if (!node.detail.empty()) symbol["detail"] = node.detail;
-      if (!node.children.empty()) {
-        symbol["children"] = nlohmann::json::array();
-        for (const Node& child : node.children) symbol["children"].push_back(tree(child));
-      }
-      return symbol;
-    };
-    for (const auto& [line, node] : top) symbols.push_back(tree(node));
-    return symbols;
-  }
-  const auto information = [&](const Node& node, const std::string* container) {
-    nlohmann::json symbol = {
-        {"name", node.detail.empty() ? node.name : node.name + " " + node.detail},
-        {"kind", node.kind},
-        {"location", {{"uri", document.uri()}, {"range", range_of(node)}}}};
-    if (container) symbol["containerName"] = *container;
-    return symbol;
-  };
-  for (const auto& [line, node] : top) {
-    symbols.push_back(information(node, nullptr));
-    for (const Node& child : node.children) symbols.push_back(information(child, &node.name));
-  }
+  std::stable_sort(symbols.begin(), symbols.end(),
+                   [](const Symbol& a, const Symbol& b) { return a.first < b.first; });
   return symbols;
+}
+
+// A DocumentSymbol, with its children.
+nlohmann::json TreeJson(const Document& document, const Symbol& symbol, PositionEncoding encoding) {
+  nlohmann::json json = {{"name", symbol.name},
+                         {"kind", symbol.kind},
+                         {"range", RangeOfLines(document, symbol.first, symbol.last, encoding)},
+                         {"selectionRange", RangeJson(document, symbol.selection, encoding)}};
+  if (!symbol.detail.empty()) json["detail"] = symbol.detail;
+  if (!symbol.children.empty()) {
+    json["children"] = nlohmann::json::array();
+    for (const Symbol& child : symbol.children) {
+      json["children"].push_back(TreeJson(document, child, encoding));
+    }
+  }
+  return json;
+}
+
+// A SymbolInformation: the detail in the name, the parent as its container.
+nlohmann::json FlatJson(const Document& document, const Symbol& symbol,
+                        const std::string* container, PositionEncoding encoding) {
+  nlohmann::json json = {
+      {"name", symbol.detail.empty() ? symbol.name : symbol.name + " " + symbol.detail},
+      {"kind", symbol.kind},
+      {"location",
+       {{"uri", document.uri()},
+        {"range", RangeOfLines(document, symbol.first, symbol.last, encoding)}}}};
+  if (container) json["containerName"] = *container;
+  return json;
+}
+
+}  // namespace
+
+nlohmann::json DocumentSymbolsOf(Document& document, PositionEncoding encoding, bool hierarchical) {
+  const std::vector<Symbol> symbols = SymbolsOf(document, document.Outline());
+  nlohmann::json answer = nlohmann::json::array();
+  for (const Symbol& symbol : symbols) {
+    if (hierarchical) {
+      answer.push_back(TreeJson(document, symbol, encoding));
+      continue;
+    }
+    answer.push_back(FlatJson(document, symbol, nullptr, encoding));
+    for (const Symbol& child : symbol.children) {
+      answer.push_back(FlatJson(document, child, &symbol.name, encoding));
+    }
+  }
+  return answer;
 }
 
 }  // namespace vell::lsp

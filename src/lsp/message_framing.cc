@@ -72,8 +72,8 @@ void MessageFramer::HeaderLine(std::string_view line) {
                        {},
                        "a message of " + std::to_string(length_) + " bytes, above the limit of " +
                            std::to_string(max_content_length_)});
-    remaining_ = length_;
-    state_ = remaining_ > 0 ? State::kSkipBody : State::kHeader;
+    state_ = State::kHunt;
+    hunted_ = 0;
   } else {
     remaining_ = length_;
     body_.clear();
@@ -88,18 +88,42 @@ void MessageFramer::HeaderLine(std::string_view line) {
   header_problem_.clear();
 }
 
+std::string_view MessageFramer::Hunt(std::string_view bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (hunted_ == 0) {
+      // To the next byte that may begin the field, past all that cannot.
+      const size_t lower = bytes.find('c', i);
+      const size_t upper = bytes.find('C', i);
+      i = std::min(lower, upper);
+      if (i == std::string_view::npos) return {};
+    }
+    char c = bytes[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    // The field begins with the only "c" in it: a mismatch starts the match anew.
+    hunted_ = c == kLengthField[hunted_] ? hunted_ + 1 : (c == kLengthField[0] ? 1 : 0);
+    if (hunted_ == kLengthField.size()) {
+      state_ = State::kHeader;
+      line_ = "Content-Length:";
+      return bytes.substr(i + 1);
+    }
+  }
+  return {};
+}
+
 void MessageFramer::Feed(std::string_view bytes) {
   while (!bytes.empty()) {
-    if (state_ == State::kBody || state_ == State::kSkipBody) {
+    if (state_ == State::kHunt) {
+      bytes = Hunt(bytes);
+      continue;
+    }
+    if (state_ == State::kBody) {
       const size_t take = static_cast<size_t>(std::min<uint64_t>(remaining_, bytes.size()));
-      if (state_ == State::kBody) body_.append(bytes.substr(0, take));
+      body_.append(bytes.substr(0, take));
       bytes.remove_prefix(take);
       remaining_ -= take;
       if (remaining_ == 0) {
-        if (state_ == State::kBody) {
-          frames_.push_back({Frame::Kind::kMessage, std::move(body_), {}});
-          body_ = std::string();
-        }
+        frames_.push_back({Frame::Kind::kMessage, std::move(body_), {}});
+        body_ = std::string();
         state_ = State::kHeader;
       }
       continue;
@@ -129,8 +153,19 @@ Frame MessageFramer::Take() {
   return frame;
 }
 
+void MessageFramer::Resync() {
+  state_ = State::kResync;
+  line_.clear();
+  line_too_long_ = false;
+  header_started_ = has_length_ = header_bad_ = false;
+  header_problem_.clear();
+  body_ = std::string();
+  remaining_ = 0;
+  hunted_ = 0;
+}
+
 bool MessageFramer::InMessage() const {
-  return state_ == State::kBody || state_ == State::kSkipBody || header_started_ || !line_.empty();
+  return state_ == State::kBody || state_ == State::kHunt || header_started_ || !line_.empty();
 }
 
 std::string FrameMessage(std::string_view body) {

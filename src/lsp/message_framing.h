@@ -17,7 +17,7 @@ inline constexpr size_t kMaxHeaderLine = 1024;
 struct Frame {
   enum class Kind : uint8_t {
     kMessage,    // `body` is a whole message body
-    kRefused,    // a message too large: its body is skipped, `problem` says why
+    kRefused,    // a message too large: nothing of it is kept, `problem` says why
     kBadHeader,  // a header without a usable Content-Length: `problem` says why
   };
   Kind kind;
@@ -27,10 +27,12 @@ struct Frame {
 
 // Cuts a byte stream into messages framed by "Content-Length: N" headers, each header
 // line ended by CR LF (a bare LF is taken too) and the header ended by an empty line.
-// Memory stays bounded whatever the stream holds: a body above kMaxContentLength is
-// skipped as it streams by, never kept, and after a header it cannot use the framer
-// skips to the next line that begins with "Content-Length:", so one bad message costs
-// only itself.
+// Memory stays bounded whatever the stream holds, and no length makes it wait: after a
+// header whose length is above the limit the framer reads on at the next
+// "Content-Length:" in the stream, wherever it stands (the body it skips is not waited
+// for, and the next header may follow it on the same line); after a header it cannot
+// use, at the next line that begins with "Content-Length:". One bad message costs only
+// itself.
 class MessageFramer {
  public:
   explicit MessageFramer(size_t max_content_length = kMaxContentLength)
@@ -42,12 +44,17 @@ class MessageFramer {
   Frame Take();
   // True in the middle of a message: the stream ended early if it ends now.
   bool InMessage() const;
+  // Drops the message being read and skips to the next line that begins with
+  // "Content-Length:" (after memory ran out in the middle of a message).
+  void Resync();
 
  private:
-  enum class State : uint8_t { kHeader, kBody, kSkipBody, kResync };
+  enum class State : uint8_t { kHeader, kBody, kResync, kHunt };
 
   void HeaderLine(std::string_view line);
   void BadHeader(std::string problem);
+  // Looks for "Content-Length:" in `bytes`; returns the bytes after it, or none.
+  std::string_view Hunt(std::string_view bytes);
 
   size_t max_content_length_;
   State state_ = State::kHeader;
@@ -58,7 +65,8 @@ class MessageFramer {
   bool header_bad_ = false;
   std::string header_problem_;
   uint64_t length_ = 0;
-  uint64_t remaining_ = 0;  // of the body being read or skipped
+  uint64_t remaining_ = 0;  // of the body being read
+  size_t hunted_ = 0;       // bytes of "content-length:" matched so far, in kHunt
   std::string body_;
   std::deque<Frame> frames_;
 };

@@ -5,15 +5,11 @@
 #include <vector>
 
 #include "area/cell_kind.h"
+#include "lsp/protocol.h"
 #include "lsp/protocol_places.h"
 
 namespace vell::lsp {
 namespace {
-
-constexpr int kKeywordType = 0;
-constexpr int kNumberType = 1;
-constexpr int kNameType = 2;
-constexpr int kFirstKindType = 3;
 
 // A kind's token type name: its name without blanks ("kind 15" is "kind15").
 std::string TypeName(std::string_view name) {
@@ -26,9 +22,9 @@ std::string TypeName(std::string_view name) {
 
 int TypeOfCell(MapCell cell) {
   const std::span<const KindInfo> kinds = CellKinds();
-  if (cell == kTreasureCell) return kFirstKindType + static_cast<int>(kinds.size());
+  if (cell == kTreasureCell) return protocol::kTokenFirstKind + static_cast<int>(kinds.size());
   for (size_t i = 0; i < kinds.size(); ++i) {
-    if (kinds[i].kind == cell.kind) return kFirstKindType + static_cast<int>(i);
+    if (kinds[i].kind == cell.kind) return protocol::kTokenFirstKind + static_cast<int>(i);
   }
   return -1;
 }
@@ -43,7 +39,8 @@ struct Token {
 }  // namespace
 
 nlohmann::json SemanticTokenLegend() {
-  nlohmann::json types = {"keyword", "number", "string"};
+  nlohmann::json types = nlohmann::json::array();
+  for (const std::string_view type : protocol::kTokenWordTypes) types.push_back(type);
   for (const KindInfo& kind : CellKinds()) types.push_back(TypeName(kind.name));
   types.push_back(TypeName(TreasureInfo().name));
   return {{"tokenTypes", types}, {"tokenModifiers", nlohmann::json::array()}};
@@ -53,9 +50,9 @@ nlohmann::json SemanticTokensOf(Document& document, PositionEncoding encoding) {
   const LevelOutline& outline = document.Outline();
   std::vector<Token> tokens;
   for (const LevelOutline::Word& word : outline.words) {
-    const int type = word.role == LevelOutline::WordRole::kKeyword  ? kKeywordType
-                     : word.role == LevelOutline::WordRole::kNumber ? kNumberType
-                                                                    : kNameType;
+    const int type = word.role == LevelOutline::WordRole::kKeyword  ? protocol::kTokenKeyword
+                     : word.role == LevelOutline::WordRole::kNumber ? protocol::kTokenNumber
+                                                                    : protocol::kTokenName;
     tokens.push_back({word.line - 1, word.begin, word.end, type});
   }
   for (const GridBlock& grid : outline.grids) {

@@ -3,10 +3,7 @@
 #include <algorithm>
 
 namespace vell::lsp {
-namespace {
 
-// The bytes of the UTF-8 character that `lead` begins; 1 for a byte that begins none, so
-// that every byte of a text belongs to exactly one character.
 int64_t CharacterBytes(std::string_view line, int64_t at) {
   const auto lead = static_cast<unsigned char>(line[static_cast<size_t>(at)]);
   int64_t bytes = 1;
@@ -25,15 +22,63 @@ int64_t CharacterBytes(std::string_view line, int64_t at) {
   return bytes;
 }
 
-// The UTF-16 code units of a character of `bytes` bytes.
-int64_t Units(int64_t bytes) { return bytes == 4 ? 2 : 1; }
-
-}  // namespace
+int64_t ColumnsOf(int64_t bytes, PositionEncoding encoding) {
+  switch (encoding) {
+    case PositionEncoding::kUtf8:
+      return bytes;
+    case PositionEncoding::kUtf32:
+      return 1;
+    case PositionEncoding::kUtf16:
+      break;
+  }
+  return bytes == 4 ? 2 : 1;  // outside the BMP: a surrogate pair
+}
 
 LineTable::LineTable(std::string_view text) {
   const auto size = static_cast<int64_t>(text.size());
   int64_t start = 0;
   for (int64_t i = 0; i < size; ++i) {
+    const char c = text[static_cast<size_t>(i)];
+    if (c != '\n' && c != '\r') continue;
+    starts_.push_back(start);
+    ends_.push_back(i);
+    if (c == '\r' && i + 1 < size && text[static_cast<size_t>(i + 1)] == '\n') ++i;
+    start = i + 1;
+  }
+  starts_.push_back(start);
+  ends_.push_back(size);
+}
+
+int64_t LineTable::IndexOf(int64_t offset) const {
+  const auto after = std::upper_bound(starts_.begin(), starts_.end(), offset);
+  return after == starts_.begin() ? 0 : static_cast<int64_t>(after - starts_.begin()) - 1;
+}
+
+LineTable::LineTable(const LineTable& before, std::string_view text, size_t begin,
+                     size_t unchanged_end) {
+  const auto size = static_cast<int64_t>(text.size());
+  const int64_t old_size = before.ends_.back();
+  const int64_t delta = size - old_size;
+  const int64_t tail = size - static_cast<int64_t>(unchanged_end);
+  // The line that holds the last byte before the change may end otherwise now.
+  const int64_t kept = before.IndexOf(std::max<int64_t>(0, static_cast<int64_t>(begin) - 1));
+  starts_.assign(before.starts_.begin(), before.starts_.begin() + kept);
+  ends_.assign(before.ends_.begin(), before.ends_.begin() + kept);
+  int64_t start = kept < before.size() ? before.starts_[static_cast<size_t>(kept)] : 0;
+  for (int64_t i = start; i < size; ++i) {
+    // Past the change, a line that begins where one began before: the rest is as it was.
+    if (i == start && start > tail) {
+      const auto old =
+          std::lower_bound(before.starts_.begin(), before.starts_.end(), start - delta);
+      if (old != before.starts_.end() && *old == start - delta) {
+        const auto from = static_cast<size_t>(old - before.starts_.begin());
+        for (size_t j = from; j < before.starts_.size(); ++j) {
+          starts_.push_back(before.starts_[j] + delta);
+          ends_.push_back(before.ends_[j] + delta);
+        }
+        return;
+      }
+    }
     const char c = text[static_cast<size_t>(i)];
     if (c != '\n' && c != '\r') continue;
     starts_.push_back(start);
@@ -57,7 +102,7 @@ int64_t ColumnOfByte(std::string_view line, int64_t byte, PositionEncoding encod
   int64_t column = 0;
   for (int64_t at = 0; at < size;) {
     const int64_t bytes = CharacterBytes(line, at);
-    const int64_t width = encoding == PositionEncoding::kUtf8 ? bytes : Units(bytes);
+    const int64_t width = ColumnsOf(bytes, encoding);
     if (at + bytes > byte) {
       if (at == byte || !after) return column;
       return column + width;
@@ -70,23 +115,13 @@ int64_t ColumnOfByte(std::string_view line, int64_t byte, PositionEncoding encod
 
 int64_t ByteOfColumn(std::string_view line, int64_t column, PositionEncoding encoding) {
   const auto size = static_cast<int64_t>(line.size());
-  if (column <= 0) return 0;
-  if (encoding == PositionEncoding::kUtf8) {
-    // A column inside a character means its start.
-    int64_t at = 0;
-    while (at < size) {
-      const int64_t bytes = CharacterBytes(line, at);
-      if (at + bytes > column) return at;
-      at += bytes;
-    }
-    return size;
-  }
-  int64_t units = 0;
+  // A column inside a character (a byte of it, half of a surrogate pair) means its start.
+  int64_t columns = 0;
   for (int64_t at = 0; at < size;) {
     const int64_t bytes = CharacterBytes(line, at);
-    const int64_t width = Units(bytes);
-    if (units + width > column) return at;
-    units += width;
+    const int64_t width = ColumnsOf(bytes, encoding);
+    if (columns + width > column) return at;
+    columns += width;
     at += bytes;
   }
   return size;

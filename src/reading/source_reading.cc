@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string>
+#include <utility>
 
 #include "area/main_area.h"
 #include "area/sub_area.h"
@@ -79,8 +80,12 @@ class TopLevel {
   }
 
   ReadingEnd Read() {
+    if (reading_.resume) after_block_ = reading_.resume->after_block;
     ReadLineChecked(reading_.source, line_, kReadCommandSite);
     for (;;) {
+      if (reading_.at_block && !reading_.at_block({reading_.source.last_line(), after_block_})) {
+        return ReadingEnd::kStopped;
+      }
       Next next;
       try {
         next = Dispatch();
@@ -219,12 +224,20 @@ ReadingState ReserveReadingState() {
   }
 }
 
-ReadingEnd ReadQuietly(MapSource& source, ReadingObserver& observer, Recovering recovering) {
+ReadingEnd ReadQuietlyInBlocks(MapSource& source, ReadingObserver& observer,
+                               std::function<bool(const BlockStart&)> at_block,
+                               const BlockStart* resume, Recovering recovering) {
   ReadingState state = ReserveReadingState();
   NullRenderer nowhere;
   Console console(80, 25, nowhere);
   KeepNothing nothing;
-  return ReadMapSource({source, console, nothing, nothing, observer, recovering}, state);
+  return ReadMapSource(
+      {source, console, nothing, nothing, observer, recovering, std::move(at_block), resume},
+      state);
+}
+
+ReadingEnd ReadQuietly(MapSource& source, ReadingObserver& observer, Recovering recovering) {
+  return ReadQuietlyInBlocks(source, observer, nullptr, nullptr, recovering);
 }
 
 ReadingEnd ReadQuietly(std::string_view bytes, ReadingObserver& observer, Recovering recovering) {

@@ -2,6 +2,7 @@
 #define VELL_READING_SOURCE_READING_H_
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -48,6 +49,16 @@ enum class Recovering : uint8_t {
   kAsMeant,
 };
 
+// Where a reading stands when a top-level line is about to begin a block: what a reading
+// of its own needs to read on from there. Blocks are read independently once the reading
+// knows where each begins, so the language server reads again only those that an edit
+// touched.
+struct BlockStart {
+  SourceLine line;         // the top-level line, the first of the block
+  SourceLine after_block;  // the last line of the last block that ended whole before it
+                           // (number 0: none), where the source's end would be reported
+};
+
 // One reading of an open map source: its top-level commands and their blocks, in the
 // order the source gives them. The compile, the check and the language server all read a
 // map source with this, each with its own sinks, console and observer.
@@ -58,10 +69,17 @@ struct Reading {
   AreaSink& areas;
   ReadingObserver& observer;
   Recovering recovering = Recovering::kNo;
+  // Told where each block begins, before the reading reads it; false ends the reading
+  // there, the line unread (ReadingEnd::kStopped).
+  std::function<bool(const BlockStart&)> at_block = nullptr;
+  // For a reading of part of the map source: the block it begins with, as at_block told
+  // of it in a reading of the whole. The source is open at that block's line
+  // (MapSource::OpenTextAt). Null: the reading begins at the first line.
+  const BlockStart* resume = nullptr;
 };
 
 // How a reading ended.
-enum class ReadingEnd { kHalt, kMainArea, kEndOfSource };
+enum class ReadingEnd { kHalt, kMainArea, kEndOfSource, kStopped };
 
 // Reads the map source from its first line. A compile's reading ends at "HALT" or after
 // the main area, or throws the Stop of its first error; a recovering reading also ends at
@@ -77,6 +95,11 @@ ReadingEnd ReadQuietly(MapSource& source, ReadingObserver& observer,
 // The same over the bytes of a map source, as an editor or a file read whole holds them.
 ReadingEnd ReadQuietly(std::string_view bytes, ReadingObserver& observer,
                        Recovering recovering = Recovering::kAsMeant);
+// ReadQuietly, block by block: `at_block` and `resume` as in Reading.
+ReadingEnd ReadQuietlyInBlocks(MapSource& source, ReadingObserver& observer,
+                               std::function<bool(const BlockStart&)> at_block,
+                               const BlockStart* resume,
+                               Recovering recovering = Recovering::kAsMeant);
 
 // The words that are commands at the top level of a map source.
 bool IsTopLevelCommand(std::string_view command);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "runtime/ctrl_break.h"
 
@@ -47,6 +48,14 @@ void MapSource::OpenText(std::string bytes) {
   buffer_start_ = 0;
   exhausted_ = true;  // nothing more to read beyond the bytes given
   error_ = kIoOk;
+}
+
+void MapSource::OpenTextAt(std::string bytes, int64_t line, int64_t offset) {
+  OpenText(std::move(bytes));
+  buffer_start_ = offset;
+  line_number_ = line - 1;
+  line_start_ = offset;
+  line_length_ = 0;
 }
 
 bool MapSource::Fill() {

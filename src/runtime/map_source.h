@@ -39,6 +39,9 @@ class MapSource {
   IoCode Open(const std::string& path);
   // Reads `bytes` as the map source, as an editor holds it.
   void OpenText(std::string bytes);
+  // Reads `bytes` as the rest of a map source from the start of its line `line`, which is
+  // at `offset` of the whole: lines and offsets are counted as in the whole source.
+  void OpenTextAt(std::string bytes, int64_t line, int64_t offset);
 
   // `hook` is called before every read of the file, which may wait for its data (a pipe, a
   // slow disk): what the run has drawn can be shown first.

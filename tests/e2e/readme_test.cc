@@ -227,6 +227,7 @@ const std::map<std::string, std::string> kShownElsewhere = {
     {"git merge grotto", "git_merge_test.cc"},
     {"vellmake --fix broken", "fix_command_test.cc"},
     {"vellmake broken >/dev/null && vellview --city 1 broken", "fix_command_test.cc"},
+    {"vellmake --lsp", "language_server_test.cc"},
 };
 
 TEST(ReadmeTest, EveryRunTheReadmeShowsPrintsWhatItShows) {

@@ -50,6 +50,26 @@ TEST(MessageFramerTest, RefusesABodyAboveTheLimitAndReadsOnAfterIt) {
   EXPECT_EQ(frames[1].body, "{}");
 }
 
+TEST(MessageFramerTest, DoesNotWaitForTheBodyOfALengthAboveTheLimit) {
+  // The next header follows at once, on the same line as what was sent of the body,
+  // and its field is written in another case.
+  for (const std::string& next :
+       {std::string("Content-Length: 2\r\n\r\n{}"), std::string("CONTENT-length: 2\r\n\r\n{}")}) {
+    const std::string stream =
+        "Content-Length: 999999999999\r\n\r\n{\"params\": \"Content-Lengt\"" + next;
+    for (size_t piece : {size_t{1}, size_t{4}, stream.size()}) {
+      MessageFramer framer;
+      const std::vector<Frame> frames = FramesOf(framer, stream, piece);
+      ASSERT_EQ(frames.size(), 2u) << piece;
+      EXPECT_EQ(frames[0].kind, Frame::Kind::kRefused);
+      EXPECT_EQ(frames[0].problem, "a message of 999999999999 bytes, above the limit of 16777216");
+      EXPECT_EQ(frames[1].kind, Frame::Kind::kMessage);
+      EXPECT_EQ(frames[1].body, "{}");
+      EXPECT_FALSE(framer.InMessage());
+    }
+  }
+}
+
 TEST(MessageFramerTest, SkipsAHugeBodyWithoutKeepingIt) {
   MessageFramer framer;
   framer.Feed("Content-Length: 999999999999\r\n\r\n");

@@ -15,19 +15,22 @@ namespace vell::test {
 
 using nlohmann::json;
 
-LspClient::LspClient(const std::string& program) {
+LspClient::LspClient(const std::string& program, bool errors) {
   ChildOptions options;
   options.pipe_input = true;
+  options.pipe_errors = errors;
   const Child child = StartChild(program, {"--lsp"}, options);
   pid_ = child.pid;
   to_server_ = child.input;
   from_server_ = child.output;
+  errors_ = child.errors;
   signal(SIGPIPE, SIG_IGN);
 }
 
 LspClient::~LspClient() {
   if (to_server_ >= 0) close(to_server_);
   if (from_server_ >= 0) close(from_server_);
+  if (errors_ >= 0) close(errors_);
   if (exit_code_ == -2 && pid_ > 0) {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
@@ -76,7 +79,7 @@ bool LspClient::ReadMore(std::chrono::steady_clock::time_point deadline) {
   }
 }
 
-json LspClient::TakeMessage(std::chrono::steady_clock::time_point deadline) {
+std::optional<std::string> LspClient::TakeBody(std::chrono::steady_clock::time_point deadline) {
   for (;;) {
     const size_t header_end = received_.find("\r\n\r\n");
     if (header_end != std::string::npos) {
@@ -85,12 +88,31 @@ json LspClient::TakeMessage(std::chrono::steady_clock::time_point deadline) {
       if (field == std::string::npos) throw std::runtime_error("a header without Content-Length");
       const size_t length = std::stoul(header.substr(field + 16));
       if (received_.size() >= header_end + 4 + length) {
-        const json message = json::parse(received_.substr(header_end + 4, length));
+        std::string body = received_.substr(header_end + 4, length);
         received_.erase(0, header_end + 4 + length);
-        return message;
+        return body;
       }
     }
-    if (!ReadMore(deadline)) return nullptr;
+    if (!ReadMore(deadline)) return std::nullopt;
+  }
+}
+
+json LspClient::TakeMessage(std::chrono::steady_clock::time_point deadline) {
+  const std::optional<std::string> body = TakeBody(deadline);
+  return body ? json::parse(*body) : json();
+}
+
+std::vector<std::string> LspClient::BodiesUntilResponse(int id) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::vector<std::string> bodies;
+  for (;;) {
+    std::optional<std::string> body = TakeBody(deadline);
+    if (!body) return {};
+    const bool notification = body->substr(0, 64).find("\"method\":") != std::string::npos;
+    bodies.push_back(std::move(*body));
+    if (notification) continue;
+    const json message = json::parse(bodies.back());
+    if (message.contains("id") && message["id"] == id) return bodies;
   }
 }
 
@@ -151,6 +173,23 @@ void LspClient::Open(const std::string& uri, const std::string& text, int versio
   Notify("textDocument/didOpen",
          {{"textDocument",
            {{"uri", uri}, {"languageId", "vellmap"}, {"version", version}, {"text", text}}}});
+}
+
+std::string LspClient::ErrorsUntil(std::string_view text) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (errors_ >= 0 && errors_read_.find(text) == std::string::npos) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd ready{errors_, POLLIN, 0};
+    if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) continue;
+    char buffer[4096];
+    const ssize_t got = read(errors_, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    errors_read_.append(buffer, static_cast<size_t>(got));
+  }
+  return errors_read_;
 }
 
 int LspClient::WaitForExit() {

@@ -6,8 +6,10 @@
 #include <chrono>
 #include <deque>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vell::test {
 
@@ -16,7 +18,9 @@ namespace vell::test {
 // answer fails the test instead of hanging it.
 class LspClient {
  public:
-  explicit LspClient(const std::string& program);
+  // With `errors`, the server's standard error is a pipe that ErrorsUntil reads; else it
+  // is the test's own.
+  explicit LspClient(const std::string& program, bool errors = false);
   ~LspClient();
   LspClient(const LspClient&) = delete;
   LspClient& operator=(const LspClient&) = delete;
@@ -33,6 +37,11 @@ class LspClient {
   int SendRequest(const std::string& method, const nlohmann::json& params);
   // The response to request `id` (notifications read on the way are kept for Next).
   nlohmann::json ResponseTo(int id);
+  // The bodies of the messages up to the response to request `id`, which comes last, as
+  // they came, unparsed but for the small ones (a notification is one that names its
+  // method in its first bytes); empty when none came within the time limit. For a
+  // measurement that leaves the editor's own parsing out.
+  std::vector<std::string> BodiesUntilResponse(int id);
   // Sends a request and waits for its response.
   nlohmann::json Request(const std::string& method, const nlohmann::json& params);
   // initialize, with `capabilities`, and initialized; returns the initialize result.
@@ -46,6 +55,10 @@ class LspClient {
 
   void Open(const std::string& uri, const std::string& text, int version = 1);
 
+  // What the server wrote on standard error, read until it holds `text` or the time limit
+  // passes.
+  std::string ErrorsUntil(std::string_view text);
+
   // Closes the server's input and returns its exit code (-1 when it did not end in time).
   int Finish();
   // Waits for the server to end by itself.
@@ -53,11 +66,15 @@ class LspClient {
 
  private:
   bool ReadMore(std::chrono::steady_clock::time_point deadline);
+  // The body of the next message; nullopt when none came before `deadline`.
+  std::optional<std::string> TakeBody(std::chrono::steady_clock::time_point deadline);
   nlohmann::json TakeMessage(std::chrono::steady_clock::time_point deadline);
 
   pid_t pid_ = -1;
   int to_server_ = -1;
   int from_server_ = -1;
+  int errors_ = -1;
+  std::string errors_read_;
   int next_id_ = 1;
   std::string received_;
   std::deque<nlohmann::json> kept_;
