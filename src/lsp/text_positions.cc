@@ -34,19 +34,34 @@ int64_t ColumnsOf(int64_t bytes, PositionEncoding encoding) {
   return bytes == 4 ? 2 : 1;  // outside the BMP: a surrogate pair
 }
 
-LineTable::LineTable(std::string_view text) {
+namespace {
+
+// The line that begins at `start` in `text`: where it ends (its CR or LF, or the text's
+// end), and where the next line begins; -1 for none, when the text ends in it.
+struct LineSpan {
+  int64_t end;
+  int64_t next;
+};
+LineSpan LineFrom(std::string_view text, int64_t start) {
   const auto size = static_cast<int64_t>(text.size());
-  int64_t start = 0;
-  for (int64_t i = 0; i < size; ++i) {
+  for (int64_t i = start; i < size; ++i) {
     const char c = text[static_cast<size_t>(i)];
     if (c != '\n' && c != '\r') continue;
-    starts_.push_back(start);
-    ends_.push_back(i);
-    if (c == '\r' && i + 1 < size && text[static_cast<size_t>(i + 1)] == '\n') ++i;
-    start = i + 1;
+    const bool crlf = c == '\r' && i + 1 < size && text[static_cast<size_t>(i + 1)] == '\n';
+    return {i, i + (crlf ? 2 : 1)};
   }
-  starts_.push_back(start);
-  ends_.push_back(size);
+  return {size, -1};
+}
+
+}  // namespace
+
+LineTable::LineTable(std::string_view text) {
+  for (int64_t start = 0; start >= 0;) {
+    const LineSpan line = LineFrom(text, start);
+    starts_.push_back(start);
+    ends_.push_back(line.end);
+    start = line.next;
+  }
 }
 
 int64_t LineTable::IndexOf(int64_t offset) const {
@@ -65,9 +80,9 @@ LineTable::LineTable(const LineTable& before, std::string_view text, size_t begi
   starts_.assign(before.starts_.begin(), before.starts_.begin() + kept);
   ends_.assign(before.ends_.begin(), before.ends_.begin() + kept);
   int64_t start = kept < before.size() ? before.starts_[static_cast<size_t>(kept)] : 0;
-  for (int64_t i = start; i < size; ++i) {
+  while (start >= 0) {
     // Past the change, a line that begins where one began before: the rest is as it was.
-    if (i == start && start > tail) {
+    if (start > tail) {
       const auto old =
           std::lower_bound(before.starts_.begin(), before.starts_.end(), start - delta);
       if (old != before.starts_.end() && *old == start - delta) {
@@ -79,15 +94,11 @@ LineTable::LineTable(const LineTable& before, std::string_view text, size_t begi
         return;
       }
     }
-    const char c = text[static_cast<size_t>(i)];
-    if (c != '\n' && c != '\r') continue;
+    const LineSpan line = LineFrom(text, start);
     starts_.push_back(start);
-    ends_.push_back(i);
-    if (c == '\r' && i + 1 < size && text[static_cast<size_t>(i + 1)] == '\n') ++i;
-    start = i + 1;
+    ends_.push_back(line.end);
+    start = line.next;
   }
-  starts_.push_back(start);
-  ends_.push_back(size);
 }
 
 std::string_view LineTable::Line(std::string_view text, int64_t index) const {
