@@ -24,16 +24,6 @@ const std::filesystem::path kRepository = test::ExamplesFolder().parent_path();
 
 bool HaveGit() { return access("/usr/bin/git", X_OK) == 0; }
 
-// A shell command in `folder`, with git's configuration of its own and vellmake on PATH.
-LoggedRun Shell(const std::filesystem::path& folder, const std::string& command) {
-  const std::string bin = std::filesystem::path(test::VellmakePath()).parent_path().string();
-  return test::RunLogged("/bin/sh",
-                         {"-c", "export HOME='" + folder.string() +
-                                    "' GIT_CONFIG_NOSYSTEM=1 GIT_MERGE_AUTOEDIT=no PATH='" + bin +
-                                    "':$PATH; " + command},
-                         folder);
-}
-
 // The README's section on merging map sources.
 std::string MergeSection() {
   const std::string readme = test::ReadFile(kRepository / "README.md");
@@ -128,7 +118,7 @@ class GitMergeTest : public testing::Test {
   }
 
   int Git(const std::string& command) {
-    last_ = Shell(repository_.path(), command);
+    last_ = test::RunShell(repository_.path(), command);
     return last_.exit_code;
   }
 

@@ -122,34 +122,26 @@ std::string GitPath() {
   return {};
 }
 
-// A shell command in `folder`, with git's configuration of its own and vellview on PATH.
-LoggedRun Shell(const std::filesystem::path& folder, const std::string& command) {
-  const std::string bin = std::filesystem::path(test::VellviewPath()).parent_path().string();
-  return test::RunLogged("/bin/sh",
-                         {"-c", "export HOME='" + folder.string() +
-                                    "' GIT_CONFIG_NOSYSTEM=1 PATH='" + bin + "':$PATH; " + command},
-                         folder);
-}
-
 TEST(VellviewGitTest, GitDiffOfALevelShowsTheChangedCellAndItem) {
   if (GitPath().empty()) GTEST_SKIP() << "git is not installed (scripts/deps.sh test installs it)";
   ScratchFolder repository;
   const std::filesystem::path& folder = repository.path();
   ASSERT_EQ(
-      Shell(folder, "git init -q && git config user.email a@b && git config user.name A").exit_code,
+      test::RunShell(folder, "git init -q && git config user.email a@b && git config user.name A")
+          .exit_code,
       0);
   // The README's lines.
   repository.Write(".gitattributes",
                    "*.CTY diff=vellmarch\n*.SUB diff=vellmarch\n*.MOD diff=vellmarch\n");
-  ASSERT_EQ(Shell(folder, "git config diff.vellmarch.textconv vellview").exit_code, 0);
+  ASSERT_EQ(test::RunShell(folder, "git config diff.vellmarch.textconv vellview").exit_code, 0);
 
   repository.Write("LEV1.MAP", test::ExampleSource());
   ASSERT_EQ(test::RunLogged({"lev1"}, folder).exit_code, 0);
-  ASSERT_EQ(Shell(folder, "git add -A && git commit -qm level").exit_code, 0);
+  ASSERT_EQ(test::RunShell(folder, "git add -A && git commit -qm level").exit_code, 0);
   repository.Write("LEV1.MAP", WithOneCellAndOneItemChanged(test::ExampleSource()));
   ASSERT_EQ(test::RunLogged({"lev1"}, folder).exit_code, 0);
 
-  LoggedRun diff = Shell(folder, "git diff --no-color -- LEV1.CTY LEV1.SUB LEV1.MOD");
+  LoggedRun diff = test::RunShell(folder, "git diff --no-color -- LEV1.CTY LEV1.SUB LEV1.MOD");
   ASSERT_EQ(diff.exit_code, 0) << diff.errors;
   std::vector<std::string> changes;
   std::istringstream lines(diff.output);

@@ -54,6 +54,15 @@ LoggedRun RunLogged(const std::string& program, const std::vector<std::string>& 
   return run;
 }
 
+LoggedRun RunShell(const std::filesystem::path& folder, const std::string& command) {
+  const std::string bin = std::filesystem::path(VellmakePath()).parent_path().string();
+  return RunLogged("/bin/sh",
+                   {"-c", "export HOME='" + folder.string() +
+                              "' GIT_CONFIG_NOSYSTEM=1 GIT_MERGE_AUTOEDIT=no PATH='" + bin +
+                              "':$PATH; " + command},
+                   folder);
+}
+
 TerminalRun RunInTerminal(const std::vector<std::string>& arguments,
                           const std::filesystem::path& folder, int width, int height,
                           const std::function<void(int, const std::string&)>& while_running,

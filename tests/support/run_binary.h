@@ -28,6 +28,11 @@ LoggedRun RunLogged(const std::vector<std::string>& arguments, const std::filesy
 LoggedRun RunLogged(const std::string& program, const std::vector<std::string>& arguments,
                     const std::filesystem::path& folder);
 
+// Runs the shell command `command` in `folder` as a user's shell would, with the built
+// programs first on PATH, `folder` as HOME and git's configuration of its own (none of the
+// system's, no editor for a merge's message).
+LoggedRun RunShell(const std::filesystem::path& folder, const std::string& command);
+
 struct TerminalRun {
   int exit_code = -1;
   ScreenSnapshot screen;  // the final screen of the terminal emulator

@@ -17,27 +17,18 @@ namespace {
 
 using test::LoggedRun;
 
-// A shell command in `folder`, with git's configuration of its own and the built programs
-// on PATH.
-LoggedRun Shell(const std::filesystem::path& folder, const std::string& command) {
-  const std::string bin = std::filesystem::path(test::VellviewPath()).parent_path().string();
-  return test::RunLogged("/bin/sh",
-                         {"-c", "export HOME='" + folder.string() +
-                                    "' GIT_CONFIG_NOSYSTEM=1 PATH='" + bin + "':$PATH; " + command},
-                         folder);
-}
-
 TEST(ReviewRecipeTest, ChecksEveryLevelAndDrawsTheChangedOnes) {
   if (access("/usr/bin/git", X_OK) != 0) GTEST_SKIP() << "git is not installed";
   test::ScratchFolder repository;
   const std::filesystem::path& folder = repository.path();
   std::filesystem::create_directory(folder / "levels");
   ASSERT_EQ(
-      Shell(folder, "git init -q && git config user.email a@b && git config user.name A").exit_code,
+      test::RunShell(folder, "git init -q && git config user.email a@b && git config user.name A")
+          .exit_code,
       0);
   const std::string source = test::ExampleSource();
   repository.Write("levels/LEV1.MAP", source);
-  ASSERT_EQ(Shell(folder, "git add -A && git commit -qm levels").exit_code, 0);
+  ASSERT_EQ(test::RunShell(folder, "git add -A && git commit -qm levels").exit_code, 0);
   // Row 36 of the main area: column 10, grass, becomes forest.
   std::string changed = source;
   const size_t row_36 = changed.find("DEFMAP\r\n") + 8 + 35 * 102;
@@ -45,10 +36,12 @@ TEST(ReviewRecipeTest, ChecksEveryLevelAndDrawsTheChangedOnes) {
   changed[row_36 + 9] = 'F';
   repository.Write("levels/LEV1.MAP", changed);
   repository.Write("levels/BROKEN.MAP", test::ReadFile(test::ExamplesFolder() / "BROKEN.MAP"));
-  ASSERT_EQ(Shell(folder, "git add -A && git commit -qm 'a forest, a broken level'").exit_code, 0);
+  ASSERT_EQ(
+      test::RunShell(folder, "git add -A && git commit -qm 'a forest, a broken level'").exit_code,
+      0);
 
   const std::string script = (test::ExamplesFolder() / "ci/review-levels.sh").string();
-  const LoggedRun run = Shell(folder, "sh '" + script + "' HEAD~1 levels review");
+  const LoggedRun run = test::RunShell(folder, "sh '" + script + "' HEAD~1 levels review");
   EXPECT_EQ(run.exit_code, 1) << "BROKEN.MAP has an error";
   EXPECT_NE(run.output.find("::error file=levels/BROKEN.MAP,line=9,col=1,endColumn=4,"
                             "title=store-not-closed::"),
