@@ -4,6 +4,7 @@
 
 #include "runtime/whole_file.h"
 #include "tiled/commands.h"
+#include "tiled/messages.h"
 
 namespace vell {
 
@@ -25,9 +26,12 @@ TilesetLoader TilesetFiles::LoaderFor(const std::string& map_file) {
       std::string bytes;
       auto tileset = std::make_shared<TilesetGlyphs>();
       if (!read_file_(file, bytes, read.error)) {
-        read.error = "its tileset " + read.error;
+        // The error names the file first; the map may give a name of any length.
+        const std::string named = file + ": ";
+        if (read.error.compare(0, named.size(), named) == 0) read.error.erase(0, named.size());
+        read.error = "its tileset " + FileNameExcerpt(file) + ": " + read.error;
       } else if (!ReadTilesetFile(bytes, *tileset, read.error)) {
-        read.error = "tileset " + source + ": " + read.error;
+        read.error = "tileset " + FileNameExcerpt(source) + ": " + read.error;
       } else {
         read.glyphs = std::move(tileset);
       }

@@ -974,5 +974,27 @@ TEST(VelltiledTest, NamesFromFilesAreShownSafely) {
   EXPECT_EQ(run.errors.find('\x1B'), std::string::npos);
 }
 
+// A map may name a tileset of any length: the message shows the first 255 bytes of the
+// name, whether the file is missing or is not a tileset.
+TEST(VelltiledTest, ALongTilesetNameIsShownCut) {
+  std::string folders;
+  while (folders.size() < 1200) folders += "tiles/";
+  const std::string shown = folders.substr(0, 255) + "…";
+  ScratchFolder folder;
+  folder.Write("LEV1.MAP", "DEFSUBMAP 1\r\n" + test::Grid());
+  folder.Write("LEV1-SUB1.tmx", TmxWithGids(Gids('G'), folders + "t.tsx"));
+  LoggedRun run = RunVelltiled(folder.path(), {"import", "lev1"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.errors,
+            "velltiled: LEV1-SUB1.tmx: its tileset " + shown + ": No such file or directory\n");
+
+  std::filesystem::create_directories(folder.path() / folders);
+  folder.Write(folders + "t.tsx", "<map/>");
+  run = RunVelltiled(folder.path(), {"import", "lev1"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.errors, "velltiled: LEV1-SUB1.tmx: tileset " + shown +
+                            ": not a Tiled tileset: its root element is <map>\n");
+}
+
 }  // namespace
 }  // namespace vell
