@@ -53,6 +53,7 @@ TEST_F(TextViewTest, ShowsEachCityWithItsStoresBankAndBar) {
   EXPECT_EQ(screen_.RowText(2), "\u25A0 City 1: Old Harbor");
   EXPECT_EQ(screen_.console().At(1, 2).attr.color, kLightRed);
   EXPECT_EQ(screen_.RowText(3), "    Armor Store: The Iron Shield");
+  EXPECT_EQ(screen_.console().At(5, 3).attr.color, kLightBlue);
   // A heading over the values, in white.
   EXPECT_EQ(screen_.RowText(4), "      #  Item" + std::string(36, ' ') + "     Value1 Value2");
   EXPECT_EQ(screen_.console().At(7, 4).attr.color, kWhite);
@@ -67,6 +68,8 @@ TEST_F(TextViewTest, ShowsEachCityWithItsStoresBankAndBar) {
             "      1  Cure Light Wounds" + std::string(23, ' ') + "         20      1      5");
   EXPECT_EQ(screen_.RowText(riverford - 2), "    Bank");
   EXPECT_EQ(screen_.RowText(riverford - 1), "    Bar: The Salty Dog");
+  EXPECT_EQ(screen_.console().At(5, riverford - 2).attr.color, kLightBlue);
+  EXPECT_EQ(screen_.console().At(5, riverford - 1).attr.color, kLightBlue);
   const int ashenvale = RowOf(screen_, "\u25A0 City 3: Ashenvale");
   ASSERT_GT(ashenvale, 0);
   EXPECT_EQ(screen_.RowText(ashenvale + 4),
@@ -108,6 +111,7 @@ TEST_F(TextViewTest, ShowsEachAreaAsAColouredMapBetweenRulers) {
   EXPECT_EQ(screen_.RowText(first + 100), kTicks);
   EXPECT_EQ(screen_.RowText(first + 101), kNumbers);
   EXPECT_EQ(screen_.RowText(first + 102), "  City 2 at 36,78");
+  EXPECT_EQ(screen_.console().At(3, first + 102).attr, (Attr{kLightMagenta, kScreenColor, false}));
   EXPECT_EQ(screen_.RowText(first + 104), "  City 3 at 86,86");
   EXPECT_EQ(screen_.RowText(first + 105).substr(0, 7), "Legend:");
   EXPECT_EQ(RowOf(screen_, "LEV1.CTY: 5 cities"), 0);
