@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "driver/command_driver.h"
+#include "require.h"
 #include "runtime/virtual_screen.h"
 #include "support/check_agreement.h"
 #include "support/recovery_property.h"
@@ -43,13 +44,6 @@ long long LengthOf(const char* name) {
   std::error_code error;
   const auto size = std::filesystem::file_size(Folder() / name, error);
   return error ? -1 : static_cast<long long>(size);
-}
-
-void Require(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    abort();
-  }
 }
 
 }  // namespace

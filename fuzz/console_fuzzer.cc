@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "require.h"
 #include "runtime/console.h"
 #include "runtime/cp437.h"
 #include "runtime/log_renderer.h"
@@ -21,13 +22,6 @@
 #include "support/vterm_screen.h"
 
 namespace {
-
-void Require(bool condition, const char* what, const std::string& detail = {}) {
-  if (!condition) {
-    std::fprintf(stderr, "invariant broken: %s\n%s\n", what, detail.c_str());
-    abort();
-  }
-}
 
 // An output file in memory, read back as it grows.
 class MemoryOutput {

@@ -11,15 +11,9 @@
 #include <string_view>
 
 #include "lsp/language_server.h"
+#include "require.h"
 
 namespace {
-
-void Require(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    abort();
-  }
-}
 
 void CheckSent(const std::string& body) {
   const nlohmann::json message = nlohmann::json::parse(body, nullptr, false);

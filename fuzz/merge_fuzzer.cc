@@ -16,16 +16,10 @@
 
 #include "check/map_check.h"
 #include "merge/source_merge.h"
+#include "require.h"
 #include "runtime/map_source.h"
 
 namespace {
-
-void Require(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    abort();
-  }
-}
 
 // The start of the line that holds `at`, and the start of the next one.
 std::pair<size_t, size_t> LineAround(const std::string& text, size_t at) {

@@ -8,16 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "require.h"
 #include "text/text.h"
 
 namespace {
-
-void Require(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    abort();
-  }
-}
 
 bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ';'; }
 

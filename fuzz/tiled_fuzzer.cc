@@ -16,6 +16,7 @@
 #include "merge/cell_merge.h"
 #include "reading/level_outline.h"
 #include "reading/outline_keeper.h"
+#include "require.h"
 #include "tiled/area_tiles.h"
 #include "tiled/grid_rewrite.h"
 #include "tiled/layer_data.h"
@@ -31,13 +32,6 @@ using vell::GridRows;
 
 // No message velltiled shows quotes a file's value whole: each stays within this.
 constexpr size_t kMaxMessage = 1000;
-
-void Require(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    abort();
-  }
-}
 
 std::string GrassBlock(const char* header) {
   std::string source = header;
@@ -61,10 +55,10 @@ void CheckArea(const vell::TiledMap& map, vell::AreaKind kind) {
     Require(!problems.empty() && !problems.listed().empty(), "a refused map says why");
     Require(problems.listed().size() <= vell::ProblemList::kMaxListed, "problems are capped");
     for (const std::string& problem : problems.listed())
-      Require(problem.size() < kMaxMessage, "a problem quotes no value whole");
+      Require(problem.size() < kMaxMessage, "a problem quotes no value whole", problem);
     return;
   }
-  for (const std::string& note : notes) Require(note.size() < kMaxMessage, "a short note");
+  for (const std::string& note : notes) Require(note.size() < kMaxMessage, "a short note", note);
   const std::string source =
       GrassBlock(kind == vell::AreaKind::kMainArea ? "DEFMAP\r\n" : "DEFSUBMAP 1\r\n");
   const vell::GridBlock block = vell::ReadOutline(source).grids.at(0);
@@ -91,7 +85,7 @@ void CheckBase(const std::string& value) {
   vell::MapBase base;
   std::string error;
   if (!vell::DecodeBase(value, base, error)) {
-    Require(!error.empty() && error.size() < kMaxMessage, "a damaged record says why");
+    Require(!error.empty() && error.size() < kMaxMessage, "a damaged record says why", error);
     return;
   }
   Require(base.area >= 0 && base.area <= 3 && base.rows.size() == 100, "a record of an area");
@@ -135,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& [path, count] : reads) Require(count == 1, "each tileset file is read once");
   if (!read) {
     Require(!error.empty(), "a refused file says why");
-    Require(error.size() < kMaxMessage, "a message quotes no value whole");
+    Require(error.size() < kMaxMessage, "a message quotes no value whole", error);
     return 0;
   }
   Require(map.tilesets.size() <= vell::kMaxTilesets, "tilesets are capped");

@@ -16,6 +16,7 @@
 
 #include "area/glyph_table.h"
 #include "reading/source_reading.h"
+#include "require.h"
 #include "runtime/png_picture.h"
 #include "runtime/virtual_screen.h"
 #include "view/area_picture.h"
@@ -30,13 +31,6 @@
 #include "view/text_view.h"
 
 namespace {
-
-void Require(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    abort();
-  }
-}
 
 // What a compile of the written-back map source stores, kept in memory.
 class Kept : public vell::CitySink, public vell::AreaSink {

@@ -10,19 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "require.h"
 #include "tiled/map_names.h"
 #include "tiled/world_file.h"
-
-namespace {
-
-void Require(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    abort();
-  }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
