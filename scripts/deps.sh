@@ -15,7 +15,7 @@ set -eu
 packages="cmake g++ make libpng-dev zlib1g-dev libpugixml-dev nlohmann-json3-dev scdoc"
 case "${1:-build}" in
   build) ;;
-  test) packages="$packages libgtest-dev libvterm-dev tiled vim neovim git chromium man-db dpkg-dev patch python3" ;;
+  test) packages="$packages libgtest-dev libvterm-dev tiled vim neovim git chromium firefox-esr man-db dpkg-dev patch python3" ;;
   deb) packages="$packages dpkg-dev" ;;
   fuzz) packages="$packages clang libclang-rt-dev libvterm-dev" ;;
   bench) packages="$packages libbenchmark-dev libvterm-dev python3 time" ;;

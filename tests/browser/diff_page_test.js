@@ -103,7 +103,7 @@ test('the page opens on the changed cells marked, and asks for nothing beyond it
        assert.deepStrictEqual(tabs, ['Main-Area (25 cells)', 'Sub-Area 2 (3 cells)',
                                      'Sub-Area 3 (removed)', 'City fields (2)', 'Other changes']);
        for (const id of ['sub2', 'sub3', 'cities', 'changes', 'main']) await support.showTab(page, id);
-       assert.deepStrictEqual(seen.requests, [seen.address]);
+       assert.deepStrictEqual(support.requestsBeyondThePage(seen), []);
        assert.deepStrictEqual(await page.evaluate(() => window.violations || []), []);
        assert.deepStrictEqual(seen.errors, []);
        if (process.env.SCREENSHOTS) {

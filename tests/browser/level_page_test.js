@@ -81,7 +81,7 @@ test('the page loads from file:// and asks for nothing beyond itself', async () 
     await support.showTab(page, id);
     for (const box of await support.pictures(page)) await support.pointAt(page, box, 50, 50);
   }
-  assert.deepStrictEqual(seen.requests, [seen.address]);
+  assert.deepStrictEqual(support.requestsBeyondThePage(seen), []);
   assert.deepStrictEqual(await page.evaluate(() => window.violations || []), []);
   assert.deepStrictEqual(seen.errors, []);
   // Nothing in the file names another.

@@ -1,15 +1,25 @@
 #!/bin/sh
-# vellview's HTML pages in Chromium (Debian's chromium, headless, driven over its DevTools
-# protocol by puppeteer-core, installed in tests/browser/ by scripts/deps.sh test and
-# pinned by its package-lock.json). The test file says what it checks.
-#   page_test.sh TEST_FILE VELLMAKE VELLVIEW SOURCE_DIR [SCREENSHOT_DIR]
+# vellview's HTML pages in a browser: Debian's chromium, driven over its DevTools protocol,
+# or Debian's firefox-esr, driven over WebDriver BiDi, both headless, by puppeteer-core
+# (installed in tests/browser/ by scripts/deps.sh test and pinned by its
+# package-lock.json). The test file says what it checks.
+#   page_test.sh chromium|firefox TEST_FILE VELLMAKE VELLVIEW SOURCE_DIR [SCREENSHOT_DIR]
 set -eu
-test_file=$1 vellmake=$2 vellview=$3 source=$4 screenshots=${5:-}
+browser=$1 test_file=$2 vellmake=$3 vellview=$4 source=$5 screenshots=${6:-}
 modules="$source/tests/browser/node_modules"
-chromium=${VELL_CHROMIUM:-$(command -v chromium || command -v chromium-browser || true)}
-if [ -z "$chromium" ]; then
-  echo "SKIPPED: Chromium is not installed (apt-get install chromium, or set VELL_CHROMIUM)"
-  exit 77
+chromium= firefox=
+if [ "$browser" = firefox ]; then
+  firefox=${VELL_FIREFOX:-$(command -v firefox-esr || command -v firefox || true)}
+  if [ -z "$firefox" ]; then
+    echo "SKIPPED: Firefox is not installed (apt-get install firefox-esr, or set VELL_FIREFOX)"
+    exit 77
+  fi
+else
+  chromium=${VELL_CHROMIUM:-$(command -v chromium || command -v chromium-browser || true)}
+  if [ -z "$chromium" ]; then
+    echo "SKIPPED: Chromium is not installed (apt-get install chromium, or set VELL_CHROMIUM)"
+    exit 77
+  fi
 fi
 if ! command -v node >/dev/null 2>&1; then
   echo "SKIPPED: Node.js is not installed"
@@ -21,4 +31,4 @@ if [ ! -d "$modules/puppeteer-core" ] || [ ! -d "$modules/pngjs" ]; then
 fi
 cd "$source/tests/browser"
 VELLMAKE="$vellmake" VELLVIEW="$vellview" SOURCE_DIR="$source" CHROMIUM="$chromium" \
-  SCREENSHOTS="$screenshots" exec node --test-reporter=spec --test "$test_file"
+  FIREFOX="$firefox" SCREENSHOTS="$screenshots" exec node --test-reporter=spec --test "$test_file"

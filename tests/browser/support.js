@@ -56,8 +56,13 @@ function readPng(file) {
 }
 
 async function launch() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vellview-chromium-'));
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vellview-browser-'));
   process.on('exit', () => fs.rmSync(profile, {recursive: true, force: true}));
+  if (process.env.FIREFOX) {
+    // Firefox, driven over WebDriver BiDi.
+    return puppeteer.launch({browser: 'firefox', executablePath: process.env.FIREFOX,
+                             headless: true, userDataDir: profile});
+  }
   const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--disable-quic',
                 '--user-data-dir=' + profile];
@@ -88,6 +93,13 @@ async function open(browser, file, hash = '', viewport = {width: 1280, height: 8
   await page.waitForSelector('html[data-ready]');
   seen.address = address;
   return {page, seen};
+}
+
+// The requests of a page opened by `open` for anything but the page itself. A data:
+// address carries its bytes within it and goes nowhere (Firefox loads a font of its own
+// so), and Firefox reports no request for the page's own file.
+function requestsBeyondThePage(seen) {
+  return seen.requests.filter((address) => address !== seen.address && !address.startsWith('data:'));
 }
 
 // The visible area canvases' boxes and their pixels a cell.
@@ -181,5 +193,6 @@ function keepScreenshot(name, buffer) {
 }
 
 module.exports = {scratch, run, exampleSource, compiled, view, readPng, decodePng, launch, open,
+                  requestsBeyondThePage,
                   pictures, screenshot, differences, pointAt, panel, showTab, waitForView, visibleView,
                   keepScreenshot};
