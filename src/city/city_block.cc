@@ -208,7 +208,7 @@ void CompileCityBlock(MapSource& source, Console& console, uint8_t city_number, 
     switch (kind) {
       case CityCommand::kEnddef:
         sink.StoreCity(record, city_number, console);
-        observer.CityStored(source.last_line(), record);
+        observer.CityStored(source.last_line());
         console.TextColor(kYellow);
         console.WriteLine("\xFE " + record.CityName() + " Saved: " + sink.CityFileName());
         return;

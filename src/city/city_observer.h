@@ -52,8 +52,8 @@ class CityObserver {
   virtual void ValueStored(const SourceLine& /*line*/, int /*value*/, TextSpan /*span*/,
                            std::string_view /*word*/, std::optional<int32_t> /*number*/,
                            int /*bits*/) {}
-  // ENDDEF: the record is stored.
-  virtual void CityStored(const SourceLine& /*line*/, const CityRecord& /*record*/) {}
+  // ENDDEF: the record is stored (the sink has it; an observer learns only where).
+  virtual void CityStored(const SourceLine& /*line*/) {}
   // The map source ended where a command was due (`in_store` false) or inside a store
   // block; the run stops.
   virtual void CityEndOfFile(bool /*in_store*/) {}

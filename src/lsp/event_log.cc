@@ -108,10 +108,7 @@ void EventLog::ValueStored(const SourceLine& line, int value, TextSpan span, std
   event.b = bits;
 }
 
-void EventLog::CityStored(const SourceLine& line, const CityRecord& record) {
-  Add(Kind::kCityStored, line);
-  records_.push_back(record);
-}
+void EventLog::CityStored(const SourceLine& line) { Add(Kind::kCityStored, line); }
 
 void EventLog::CityEndOfFile(bool in_store) { Add(Kind::kCityEndOfFile).a = in_store ? 1 : 0; }
 
@@ -165,7 +162,6 @@ void EventLog::GridCutShort(const SourceLine& line, std::string_view text, TextS
 
 void EventLog::Replay(ReadingObserver& to, Mark from, Mark to_mark, const Shift& shift) const {
   size_t cells = from.cells;
-  size_t records = from.records;
   for (size_t i = from.events; i < to_mark.events; ++i) {
     const Event& event = events_[i];
     SourceLine line = event.line;
@@ -228,7 +224,7 @@ void EventLog::Replay(ReadingObserver& to, Mark from, Mark to_mark, const Shift&
                        static_cast<int>(event.b));
         break;
       case Kind::kCityStored:
-        to.CityStored(line, records_[records++]);
+        to.CityStored(line);
         break;
       case Kind::kCityEndOfFile:
         to.CityEndOfFile(event.a != 0);

@@ -18,7 +18,7 @@ namespace vell::lsp {
 // What a reading of part of a map source told its observer, kept so that it can be told
 // again: the language server reads again only the blocks an edit touched, and tells the
 // check what the others told before. Every event of ReadingObserver is kept, in order,
-// with copies of its texts, cells and records. (An event added to the observers gets a
+// with copies of its texts and cells. (An event added to the observers gets a
 // line here too, as in ObserverPair.)
 class EventLog : public ReadingObserver {
  public:
@@ -26,10 +26,9 @@ class EventLog : public ReadingObserver {
   struct Mark {
     size_t events = 0;
     size_t cells = 0;
-    size_t records = 0;
   };
   // The place after the events kept so far.
-  Mark End() const { return {events_.size(), cells_.size(), records_.size()}; }
+  Mark End() const { return {events_.size(), cells_.size()}; }
 
   // How the lines of a block's events stand now: `lines` further down and `bytes`
   // further on than when they were heard, the block then beginning at offset `begin`. A
@@ -68,7 +67,7 @@ class EventLog : public ReadingObserver {
                 TextSpan slot_span, bool stored, int words, int words_used) override;
   void ValueStored(const SourceLine& line, int value, TextSpan span, std::string_view word,
                    std::optional<int32_t> number, int bits) override;
-  void CityStored(const SourceLine& line, const CityRecord& record) override;
+  void CityStored(const SourceLine& line) override;
   void CityEndOfFile(bool in_store) override;
   void KeywordMisspelt(const SourceLine& line, std::string_view text, TextSpan word,
                        CommandPlace place, std::string_view keyword) override;
@@ -135,8 +134,7 @@ class EventLog : public ReadingObserver {
 
   std::vector<Event> events_;
   std::string bytes_;
-  std::vector<MapCell> cells_;       // 100 for each grid row, in order
-  std::vector<CityRecord> records_;  // one for each CityStored, in order
+  std::vector<MapCell> cells_;  // 100 for each grid row, in order
 };
 
 }  // namespace vell::lsp

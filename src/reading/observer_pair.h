@@ -76,9 +76,9 @@ class ObserverPair : public ReadingObserver {
     first_.ValueStored(line, value, span, word, number, bits);
     second_.ValueStored(line, value, span, word, number, bits);
   }
-  void CityStored(const SourceLine& line, const CityRecord& record) override {
-    first_.CityStored(line, record);
-    second_.CityStored(line, record);
+  void CityStored(const SourceLine& line) override {
+    first_.CityStored(line);
+    second_.CityStored(line);
   }
   void CityEndOfFile(bool in_store) override {
     first_.CityEndOfFile(in_store);

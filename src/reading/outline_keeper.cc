@@ -133,7 +133,7 @@ void OutlineKeeper::ValueStored(const SourceLine& line, int, TextSpan span, std:
   if (number && !span.empty()) KeepWord(line, span, LevelOutline::WordRole::kNumber);
 }
 
-void OutlineKeeper::CityStored(const SourceLine& line, const CityRecord&) {
+void OutlineKeeper::CityStored(const SourceLine& line) {
   outline_.cities.back().end_line = line.number;
 }
 

@@ -32,7 +32,7 @@ class OutlineKeeper : public ReadingObserver {
                 TextSpan slot_span, bool stored, int words, int words_used) override;
   void ValueStored(const SourceLine& line, int value, TextSpan span, std::string_view word,
                    std::optional<int32_t> number, int bits) override;
-  void CityStored(const SourceLine& line, const CityRecord& record) override;
+  void CityStored(const SourceLine& line) override;
   void KeywordMisspelt(const SourceLine& line, std::string_view text, TextSpan word,
                        CommandPlace place, std::string_view keyword) override;
   void StoreBlockUnclosed(const SourceLine& line, std::string_view text, TextSpan word,
