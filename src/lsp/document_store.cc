@@ -84,6 +84,14 @@ Document* DocumentStore::Find(const std::string& uri) {
 
 void DocumentStore::Close(const std::string& uri) { documents_.erase(uri); }
 
+size_t DocumentStore::RoomFor(const std::string& uri) const {
+  size_t others = 0;
+  for (const auto& [held, document] : documents_) {
+    if (held != uri) others += document->text().size();
+  }
+  return others >= kMaxHeldBytes ? 0 : std::min(kMaxDocumentBytes, kMaxHeldBytes - others);
+}
+
 std::vector<std::string> DocumentStore::Uris() const {
   std::vector<std::string> uris;
   for (const auto& [uri, document] : documents_) uris.push_back(uri);

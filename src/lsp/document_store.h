@@ -18,9 +18,13 @@
 
 namespace vell::lsp {
 
-// The largest map source the server holds, and how many it holds at once.
+// The largest map source the server holds, how many it holds at once, and how many bytes
+// of map sources in all. What the reading of a document keeps (its outline, the events
+// of each block) is some 40 to 70 times its text at the worst, so the bytes in all bound
+// the server's memory, whatever its editor opens, to about a gigabyte.
 inline constexpr size_t kMaxDocumentBytes = 4 << 20;
 inline constexpr size_t kMaxDocuments = 64;
+inline constexpr size_t kMaxHeldBytes = 16 << 20;
 
 // A map source open in the editor: its text as the bytes the editor will save, and what
 // the check of exactly those bytes found.
@@ -90,6 +94,9 @@ class DocumentStore {
   Document* Open(const std::string& uri, int64_t version, std::string text);
   Document* Find(const std::string& uri);
   void Close(const std::string& uri);
+  // How long the text of `uri` may be: kMaxDocumentBytes, or less where the other
+  // documents hold most of kMaxHeldBytes.
+  size_t RoomFor(const std::string& uri) const;
   std::vector<std::string> Uris() const;
 
  private:

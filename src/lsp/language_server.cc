@@ -386,6 +386,13 @@ void LanguageServer::DidOpen(const json& params) {
                     std::to_string(kMaxDocumentBytes) + " bytes");
     return;
   }
+  if (text.size() > documents_.RoomFor(uri)) {
+    ShowMessage(protocol::kMessageWarning, "vellmake --lsp holds " + std::to_string(kMaxHeldBytes) +
+                                               " bytes of map sources at most: close one to "
+                                               "check " +
+                                               FileNameOf(uri));
+    return;
+  }
   if (!documents_.Open(uri, version, std::move(text))) {
     ShowMessage(protocol::kMessageWarning, "vellmake --lsp holds " + std::to_string(kMaxDocuments) +
                                                " map sources at most: close one to check " +
@@ -399,15 +406,20 @@ void LanguageServer::DidChange(const json& params) {
   Document* document = documents_.Find(UriOf(params));
   if (!document) return;
   const std::vector<TextChange> changes = ChangesOf(params);
-  std::optional<std::string> text = TextAfterChanges(document->text(), document->lines(), changes,
-                                                     options_.encoding, kMaxDocumentBytes);
   const std::string uri = document->uri();
+  const size_t room = documents_.RoomFor(uri);
+  std::optional<std::string> text =
+      TextAfterChanges(document->text(), document->lines(), changes, options_.encoding, room);
   if (!text) {
     // The editor's text and the server's would part: the document is no longer held.
     Drop(uri);
-    ShowMessage(protocol::kMessageWarning, FileNameOf(uri) + " grew past " +
-                                               std::to_string(kMaxDocumentBytes) +
-                                               " bytes: vellmake --lsp no longer checks it");
+    const std::string others = room < kMaxDocumentBytes
+                                   ? ", all that the other map sources leave of the " +
+                                         std::to_string(kMaxHeldBytes) + " bytes it holds"
+                                   : "";
+    ShowMessage(protocol::kMessageWarning, FileNameOf(uri) + " grew past " + std::to_string(room) +
+                                               " bytes" + others +
+                                               ": vellmake --lsp no longer checks it");
     return;
   }
   int64_t version = document->version();

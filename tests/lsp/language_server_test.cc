@@ -278,6 +278,50 @@ TEST_F(LanguageServerTest, LetsGoOfAMapSourceThatGrowsPastFourMegabytes) {
   EXPECT_EQ(session.Result("textDocument/hover", kAtStart), nullptr);
 }
 
+// Four map sources of four megabytes are all the bytes the server holds: a fifth is not
+// held, and a change that would take a document past what the others leave lets it go.
+TEST_F(LanguageServerTest, HoldsSixteenMegabytesOfMapSourcesInAll) {
+  session.Initialize();
+  const std::string full(4 << 20, 'G');
+  for (const char* name : {"A", "B", "C"})
+    session.Open(std::string("file:///levels/") + name + ".MAP", full);
+  session.Open(kLevel, std::string((4 << 20) - 1, 'G'));
+  EXPECT_FALSE(session.Diagnostics(kLevel).is_null());
+  session.Take();
+
+  session.Open("file:///levels/LEV2.MAP", "HALT\r\n");
+  std::deque<json> sent = session.Take();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]["params"]["message"],
+            "vellmake --lsp holds 16777216 bytes of map sources at most: close one to check "
+            "LEV2.MAP");
+
+  const MarkedText place("‸G");
+  const json at_start = {{"start", place.Cursor()}, {"end", place.Cursor()}};
+  session.Change(kLevel, 2, {ChangeOf(at_start, "G")});  // to exactly all there is room for
+  EXPECT_FALSE(session.Diagnostics(kLevel).is_null());
+  session.Change(kLevel, 3, {ChangeOf(at_start, "G")});
+  sent = session.Take();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0]["params"]["diagnostics"], json::array());
+  EXPECT_EQ(sent[1]["params"]["message"],
+            "LEV1.MAP grew past 4194304 bytes: vellmake --lsp no longer checks it");
+
+  // A small document fits beside the three; a document that then grows past what the
+  // others leave it is told so.
+  session.Open("file:///levels/LEV2.MAP", "HALT\r\n");
+  EXPECT_FALSE(session.Diagnostics("file:///levels/LEV2.MAP").is_null());
+  session.Open(kLevel, std::string((4 << 20) - 6, 'G'));
+  EXPECT_FALSE(session.Diagnostics(kLevel).is_null());
+  session.Take();
+  session.Change(kLevel, 2, {ChangeOf(at_start, "G")});
+  sent = session.Take();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[1]["params"]["message"],
+            "LEV1.MAP grew past 4194298 bytes, all that the other map sources leave of the "
+            "16777216 bytes it holds: vellmake --lsp no longer checks it");
+}
+
 TEST_F(LanguageServerTest, MakesAllChangesOfADidChangeOrNone) {
   session.Initialize();
   session.Open(kLevel, "HALT\r\n");
