@@ -122,6 +122,10 @@ def tiled_figures(build, work):
                                for _ in range(runs))
     unchanged = statistics.median(spawn_logged([velltiled, "import", "lev1"], folder)
                                   for _ in range(runs))
+    # The floor: reading what export writes and import reads, the map source and the maps.
+    files = [source] + [os.path.join(folder, name + ".tmx")
+                        for name in ("LEV1-SUB1", "LEV1-SUB2", "LEV1-SUB3", "LEV1-MAIN")]
+    floor = statistics.median(spawn_logged(["/bin/cat"] + files, folder) for _ in range(runs))
     # One painted cell in each area: every import then writes the map source anew (and,
     # where the map records what it was exported from, the map's record), so each run
     # starts again from the map source and the maps as painted.
@@ -188,13 +192,17 @@ def tiled_figures(build, work):
     json_import = statistics.median(spawn_logged([velltiled, "import", "lev1"], folder)
                                     for _ in range(runs))
     json_rss = peak_rss_kb([velltiled, "import", "lev1"], folder) / 1024
-    print(f"velltiled, the four areas of the example level, median of {runs} runs")
-    print(f"  export              {ms(export)}")
-    print(f"  import, no change   {ms(unchanged)}")
-    print(f"  import, 4 rows      {ms(statistics.median(written))}   peak resident {rss:6.2f} MB")
+    print(f"velltiled, the four areas of the example level, median of {runs} runs, each against")
+    print(f"`cat` of the map source and the four maps ({ms(floor).strip()})")
+    print(f"  export              {ms(export)}   ratio {export / floor:5.2f}")
+    print(f"  import, no change   {ms(unchanged)}   ratio {unchanged / floor:5.2f}")
+    four_rows = statistics.median(written)
+    print(f"  import, 4 rows      {ms(four_rows)}   ratio {four_rows / floor:5.2f}"
+          f"   peak resident {rss:6.2f} MB")
     print(f"  import of a zlib bomb ({len(bomb) // 1024} KB of base64 for 64 MiB): refused in "
-          f"{ms(bomb_time)}, peak resident {bomb_rss:6.2f} MB")
-    print(f"  import, JSON maps   {ms(json_import)}   peak resident {json_rss:6.2f} MB")
+          f"{ms(bomb_time)}, ratio {bomb_time / floor:5.2f}, peak resident {bomb_rss:6.2f} MB")
+    print(f"  import, JSON maps   {ms(json_import)}   ratio {json_import / floor:5.2f}"
+          f"   peak resident {json_rss:6.2f} MB")
 
 
 def city_blocks(count, changing):
