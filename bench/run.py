@@ -265,10 +265,13 @@ def main():
         print()
 
         runs = 30
-        cat, log = [], []
+        # cat, the compile and the check one after the other in each round, so that what
+        # else the machine does weighs on all three alike.
+        cat, log, check = [], [], []
         for _ in range(runs):
             cat.append(spawn_logged(["/bin/cat", "LEV1.MAP"], level))
             log.append(spawn_logged([vellmake, "lev1"], level))
+            check.append(spawn_logged([vellmake, "--check", "lev1"], level))
         cat_median, log_median = statistics.median(cat), statistics.median(log)
         print(f"Log mode, median of {runs} runs, output to /dev/null")
         print(f"  cat LEV1.MAP        {ms(cat_median)}")
@@ -278,9 +281,8 @@ def main():
         record_figures(vellmake, work, level)
         print()
 
-        check = [spawn_logged([vellmake, "--check", "lev1"], level) for _ in range(runs)]
         check_median = statistics.median(check)
-        print(f"The check, median of {runs} runs, output to /dev/null")
+        print(f"The check, median of {runs} runs (beside the compile's above), output to /dev/null")
         print(f"  vellmake --check lev1 {ms(check_median)}   against the compile in log mode "
               f"{check_median / log_median:.2f} (target 1.0 at most)")
         # Its memory does not grow with the source: 10 000 city blocks (each a warning, city
