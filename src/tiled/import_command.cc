@@ -209,6 +209,81 @@ void UpdateRecords(const std::vector<MapImport>& imports, std::ostream& out) {
   }
 }
 
+// Reads every map of `maps` before anything is written; a block that cannot take a map
+// is a problem of `problems`.
+std::vector<MapImport> ReadMaps(const LevelSource& source, const std::vector<MapToRead>& maps,
+                                const TiledOptions& options, ProblemList& problems) {
+  TilesetFiles tilesets;
+  std::vector<MapImport> imports;
+  for (const MapToRead& map : maps) {
+    const std::string problem = IncompleteBlockProblem(source, *map.area);
+    if (!problem.empty()) {
+      problems.Add(problem);
+      continue;
+    }
+    imports.push_back(
+        ImportMap(source, *map.area, map.file, map.json, options.conflicts_take, tilesets));
+  }
+  return imports;
+}
+
+// Names every problem of every map on `errors`, and how to settle cells changed on both
+// sides; true when there was one, and nothing is to be written.
+bool ShowProblems(const std::vector<MapImport>& imports, const ProblemList& problems,
+                  const LevelSource& source, const std::string& level,
+                  const std::optional<std::string>& map_file, std::ostream& errors) {
+  bool any = !problems.empty();
+  int conflicts = 0;
+  for (const MapImport& import : imports) {
+    for (const std::string& problem : import.problems.listed())
+      WriteLine(errors, "velltiled: " + problem);
+    if (!import.problems.Rest().empty())
+      WriteLine(errors, "velltiled: " + import.file + ": " + import.problems.Rest());
+    any = any || !import.problems.empty();
+    conflicts += import.conflicts;
+  }
+  if (!any) return false;
+  for (const std::string& problem : problems.listed()) WriteLine(errors, "velltiled: " + problem);
+  if (conflicts > 0) {
+    const std::string what = map_file.value_or(level);
+    WriteLine(errors, "velltiled: " + source.file + " is left as it was: " +
+                          Count(conflicts, "cell was", "cells were") + " changed both in " +
+                          source.file + " and in a map since they last agreed. velltiled " +
+                          "import --theirs " + what + " takes the map's tile for each, " +
+                          "velltiled import --ours " + what + " keeps " + source.file +
+                          "'s glyph; then velltiled export --force " + level +
+                          " brings the maps up to date");
+  }
+  return true;
+}
+
+// What import shows once it is done, before the line of the map source: the notes, a
+// line for each map and, with --dry-run, each changed row as it was and as it becomes.
+// The rows every map changes are added to `changes`.
+std::vector<std::string> ReportOf(const std::vector<MapImport>& imports,
+                                  std::vector<std::string> notes, const LevelSource& source,
+                                  const TiledOptions& options, std::vector<RowChange>& changes) {
+  for (const MapImport& import : imports)
+    notes.insert(notes.end(), import.notes.begin(), import.notes.end());
+  std::vector<std::string> report = std::move(notes);
+  for (const MapImport& import : imports) {
+    report.push_back(ReportLine(import, source, options));
+    for (const RowChange& change : import.changes) {
+      if (options.dry_run) {
+        const std::string_view old_line = std::string_view(source.bytes)
+                                              .substr(static_cast<size_t>(change.line.start),
+                                                      static_cast<size_t>(change.line.length));
+        report.push_back("  row " + std::to_string(change.row) + ", line " +
+                         std::to_string(change.line.number) + ":");
+        report.push_back("  - " + Shown(old_line));
+        report.push_back("  + " + Shown(change.new_line));
+      }
+      changes.push_back(change);
+    }
+  }
+  return report;
+}
+
 }  // namespace
 
 int ImportAreas(const std::string& level, const std::optional<std::string>& map_file,
@@ -229,83 +304,30 @@ int ImportAreas(const std::string& level, const std::optional<std::string>& map_
   const std::vector<MapToRead> maps = map_file        ? finder.Named(*map_file)
                                       : Exists(world) ? finder.OfWorld(world)
                                                       : finder.BesideMapSource();
-  ProblemList& problems = finder.problems();
-  std::vector<std::string> notes = std::move(finder.notes());
-
   // Every map is read and checked before anything is written, and every problem of each
   // is named.
-  TilesetFiles tilesets;
-  std::vector<MapImport> imports;
-  int conflicts = 0;
-  for (const MapToRead& map : maps) {
-    const std::string problem = IncompleteBlockProblem(source, *map.area);
-    if (!problem.empty()) {
-      problems.Add(problem);
-      continue;
-    }
-    imports.push_back(
-        ImportMap(source, *map.area, map.file, map.json, options.conflicts_take, tilesets));
-    conflicts += imports.back().conflicts;
-  }
-  for (const MapImport& import : imports) {
-    for (const std::string& problem : import.problems.listed())
-      WriteLine(errors, "velltiled: " + problem);
-    if (!import.problems.Rest().empty())
-      WriteLine(errors, "velltiled: " + import.file + ": " + import.problems.Rest());
-  }
-  if (!problems.empty() || std::any_of(imports.begin(), imports.end(),
-                                       [](const MapImport& i) { return !i.problems.empty(); })) {
-    for (const std::string& problem : problems.listed()) WriteLine(errors, "velltiled: " + problem);
-    if (conflicts > 0) {
-      const std::string what = map_file.value_or(level);
-      WriteLine(errors, "velltiled: " + source.file + " is left as it was: " +
-                            Count(conflicts, "cell was", "cells were") + " changed both in " +
-                            source.file + " and in a map since they last agreed. velltiled " +
-                            "import --theirs " + what + " takes the map's tile for each, " +
-                            "velltiled import --ours " + what + " keeps " + source.file +
-                            "'s glyph; then velltiled export --force " + level +
-                            " brings the maps up to date");
-    }
+  const std::vector<MapImport> imports = ReadMaps(source, maps, options, finder.problems());
+  if (ShowProblems(imports, finder.problems(), source, level, map_file, errors))
     return kExitBadInput;
-  }
 
   // What import does is shown once it is done: a map source that cannot be written is
   // the one thing said then.
-  std::vector<std::string> report;
-  for (const MapImport& import : imports)
-    notes.insert(notes.end(), import.notes.begin(), import.notes.end());
-  report.insert(report.end(), notes.begin(), notes.end());
-  std::vector<RowChange> all_changes;
-  for (const MapImport& import : imports) {
-    report.push_back(ReportLine(import, source, options));
-    for (const RowChange& change : import.changes) {
-      if (options.dry_run) {
-        const std::string_view old_line = std::string_view(source.bytes)
-                                              .substr(static_cast<size_t>(change.line.start),
-                                                      static_cast<size_t>(change.line.length));
-        report.push_back("  row " + std::to_string(change.row) + ", line " +
-                         std::to_string(change.line.number) + ":");
-        report.push_back("  - " + Shown(old_line));
-        report.push_back("  + " + Shown(change.new_line));
-      }
-      all_changes.push_back(change);
-    }
-  }
-
+  std::vector<RowChange> changes;
+  std::vector<std::string> report =
+      ReportOf(imports, std::move(finder.notes()), source, options, changes);
   if (options.dry_run) {
     report.push_back(source.file +
-                     (all_changes.empty() ? " is unchanged" : " is not written (--dry-run)"));
-  } else if (all_changes.empty()) {
+                     (changes.empty() ? " is unchanged" : " is not written (--dry-run)"));
+  } else if (changes.empty()) {
     report.push_back(source.file + " is unchanged");
   } else {
-    if (!ReplaceWholeFile(source.file, ApplyRowChanges(source.bytes, all_changes), error,
+    if (!ReplaceWholeFile(source.file, ApplyRowChanges(source.bytes, changes), error,
                           &source.stamp))
       return Fail(errors, error + "; it is left as it was");
     report.push_back("Wrote " + source.file);
   }
   for (const std::string& line : report) WriteLine(out, line);
-  if (options.dry_run) return kExitDone;
-  UpdateRecords(imports, out);
+  if (!options.dry_run) UpdateRecords(imports, out);
   return kExitDone;
 }
 
