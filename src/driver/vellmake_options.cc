@@ -62,109 +62,101 @@ bool ParseJobs(const std::string& text, int& jobs) {
   return jobs >= 1 && jobs <= kMostJobs;
 }
 
-}  // namespace
-
-std::variant<VellmakeOptions, std::string> ParseVellmakeOptions(
-    std::span<const std::string> arguments) {
-  VellmakeOptions options;
+// The modes and options the command line names, before they are checked together.
+struct Asked {
   bool check = false, list = false, lsp = false, help = false, version = false;
-  bool fix = false;
-  bool format = false, jobs = false;
-  bool options_ended = false;
-  bool merge = false;
-  std::string* wanted = nullptr;  // the option whose value the next argument is
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (wanted != nullptr) {
-      *wanted = argument;
-      wanted = nullptr;
-      continue;
-    }
-    if (options_ended || argument.empty() || argument[0] != '-') {
-      options.levels.push_back(argument);
-      continue;
-    }
-    if (argument == "--") {
-      options_ended = true;
-    } else if (argument == "-c" || argument == "--check") {
-      check = true;
-    } else if (argument == "--fix") {
-      fix = true;
-    } else if (argument == "--dry-run") {
-      options.dry_run = true;
-    } else if (argument == "--all") {
-      options.all = true;
-    } else if (argument == "-w" || argument == "--watch") {
-      options.watch = true;
-    } else if (argument == "-j" || argument == "--jobs" || argument.starts_with("--jobs=") ||
-               (argument.starts_with("-j") && argument.size() > 2)) {
-      std::string value;
-      if (argument == "-j" || argument == "--jobs") {
-        if (i + 1 == arguments.size()) return argument + " wants a number of compiles";
-        value = arguments[++i];
-      } else {
-        value = argument.substr(argument.starts_with("--jobs=") ? 7 : 2);
-      }
-      if (!ParseJobs(value, options.jobs)) {
-        return "--jobs wants a number of compiles from 1 to " + std::to_string(kMostJobs) +
-               ", not '" + value + "'";
-      }
-      jobs = true;
-    } else if (argument == "--lsp") {
-      lsp = true;
-    } else if (argument == "--list") {
-      list = true;
-    } else if (argument == "--werror") {
-      options.werror = true;
-    } else if (argument.starts_with("--format")) {
-      const std::string name = argument.substr(
-          argument.find('=') == std::string::npos ? argument.size() : argument.find('=') + 1);
-      const std::optional<ReportFormat> named = ReportFormatNamed(name);
-      if (!named || !argument.starts_with("--format=")) {
-        return "--format wants text, json, sarif or github, not '" + name + "'";
-      }
-      options.format = *named;
-      format = true;
-    } else if (argument == "--color" || argument == "--color=always") {
-      options.color = ColorChoice::kAlways;
-    } else if (argument == "--color=never") {
-      options.color = ColorChoice::kNever;
-    } else if (argument == "--color=auto") {
-      options.color = ColorChoice::kAuto;
-    } else if (argument.starts_with("--color=")) {
-      return "--color wants auto, always or never, not '" + argument.substr(8) + "'";
-    } else if (argument == "--merge") {
-      merge = true;
-    } else if (argument == "-o") {
-      wanted = &options.merge_output;
-    } else if (argument == "--path") {
-      wanted = &options.merge_path;
-    } else if (argument.starts_with("--path=")) {
-      options.merge_path = argument.substr(7);
-    } else if (argument == "-h" || argument == "--help") {
-      help = true;
-    } else if (argument == "-V" || argument == "--version") {
-      version = true;
+  bool fix = false, format = false, jobs = false, merge = false;
+};
+
+// Reads the option `arguments[i]` into `asked` and `options`, with the value after it
+// where it takes one (`i` then moves on to it; `wanted` is set for -o and --path, whose
+// value is the next argument whatever it is); what is wrong with it, or empty.
+std::string ReadOption(std::span<const std::string> arguments, size_t& i, Asked& asked,
+                       VellmakeOptions& options, std::string*& wanted) {
+  const std::string& argument = arguments[i];
+  if (argument == "-c" || argument == "--check") {
+    asked.check = true;
+  } else if (argument == "--fix") {
+    asked.fix = true;
+  } else if (argument == "--dry-run") {
+    options.dry_run = true;
+  } else if (argument == "--all") {
+    options.all = true;
+  } else if (argument == "-w" || argument == "--watch") {
+    options.watch = true;
+  } else if (argument == "-j" || argument == "--jobs" || argument.starts_with("--jobs=") ||
+             (argument.starts_with("-j") && argument.size() > 2)) {
+    std::string value;
+    if (argument == "-j" || argument == "--jobs") {
+      if (i + 1 == arguments.size()) return argument + " wants a number of compiles";
+      value = arguments[++i];
     } else {
-      return "unknown option " + argument;
+      value = argument.substr(argument.starts_with("--jobs=") ? 7 : 2);
     }
+    if (!ParseJobs(value, options.jobs)) {
+      return "--jobs wants a number of compiles from 1 to " + std::to_string(kMostJobs) +
+             ", not '" + value + "'";
+    }
+    asked.jobs = true;
+  } else if (argument == "--lsp") {
+    asked.lsp = true;
+  } else if (argument == "--list") {
+    asked.list = true;
+  } else if (argument == "--werror") {
+    options.werror = true;
+  } else if (argument.starts_with("--format")) {
+    const std::string name = argument.substr(
+        argument.find('=') == std::string::npos ? argument.size() : argument.find('=') + 1);
+    const std::optional<ReportFormat> named = ReportFormatNamed(name);
+    if (!named || !argument.starts_with("--format=")) {
+      return "--format wants text, json, sarif or github, not '" + name + "'";
+    }
+    options.format = *named;
+    asked.format = true;
+  } else if (argument == "--color" || argument == "--color=always") {
+    options.color = ColorChoice::kAlways;
+  } else if (argument == "--color=never") {
+    options.color = ColorChoice::kNever;
+  } else if (argument == "--color=auto") {
+    options.color = ColorChoice::kAuto;
+  } else if (argument.starts_with("--color=")) {
+    return "--color wants auto, always or never, not '" + argument.substr(8) + "'";
+  } else if (argument == "--merge") {
+    asked.merge = true;
+  } else if (argument == "-o") {
+    wanted = &options.merge_output;
+  } else if (argument == "--path") {
+    wanted = &options.merge_path;
+  } else if (argument.starts_with("--path=")) {
+    options.merge_path = argument.substr(7);
+  } else if (argument == "-h" || argument == "--help") {
+    asked.help = true;
+  } else if (argument == "-V" || argument == "--version") {
+    asked.version = true;
+  } else {
+    return "unknown option " + argument;
   }
-  if (wanted != nullptr) return "-o and --path want a file";
+  return "";
+}
+
+// Sets the mode of `options` that `asked` names; what is wrong with the modes and
+// options together, or empty.
+std::string ChooseMode(const Asked& asked, VellmakeOptions& options) {
   using Mode = VellmakeOptions::Mode;
-  if (help || version) {
-    options.mode = help ? Mode::kHelp : Mode::kVersion;
-    return options;
+  if (asked.help || asked.version) {
+    options.mode = asked.help ? Mode::kHelp : Mode::kVersion;
+    return "";
   }
-  if ((format || list) && !check) {
-    return std::string(list ? "--list" : "--format") + " goes with --check";
+  if ((asked.format || asked.list) && !asked.check) {
+    return std::string(asked.list ? "--list" : "--format") + " goes with --check";
   }
-  if (options.werror && !check && !fix) return "--werror goes with --check or --fix";
-  if (options.dry_run && !fix) return "--dry-run goes with --fix";
-  if (fix) {
-    if (check || lsp || merge || options.all || options.watch) {
-      return std::string(check         ? "--check"
-                         : lsp         ? "--lsp"
-                         : merge       ? "--merge"
+  if (options.werror && !asked.check && !asked.fix) return "--werror goes with --check or --fix";
+  if (options.dry_run && !asked.fix) return "--dry-run goes with --fix";
+  if (asked.fix) {
+    if (asked.check || asked.lsp || asked.merge || options.all || options.watch) {
+      return std::string(asked.check   ? "--check"
+                         : asked.lsp   ? "--lsp"
+                         : asked.merge ? "--merge"
                          : options.all ? "--all"
                                        : "--watch") +
              " and --fix exclude each other";
@@ -172,46 +164,73 @@ std::variant<VellmakeOptions, std::string> ParseVellmakeOptions(
     if (options.levels.empty()) return "which level? vellmake --fix LEVEL";
     if (options.levels.size() > 1) return "one level at a time: vellmake --fix LEVEL";
     options.mode = Mode::kFix;
-    return options;
+    return "";
   }
-  if (jobs && !options.all) return "--jobs goes with --all";
-  if ((!options.merge_output.empty() || !options.merge_path.empty()) && !merge) {
+  if (asked.jobs && !options.all) return "--jobs goes with --all";
+  if ((!options.merge_output.empty() || !options.merge_path.empty()) && !asked.merge) {
     return "-o and --path go with --merge";
   }
-  if (merge) {
-    if (check || lsp) return "--merge goes with neither --check nor --lsp";
+  if (asked.merge) {
+    if (asked.check || asked.lsp) return "--merge goes with neither --check nor --lsp";
     if (options.all || options.watch) return "--merge goes with neither --all nor --watch";
     if (options.levels.size() != 3) return "--merge wants three files: BASE OURS THEIRS";
     options.mode = Mode::kMerge;
-    return options;
+    return "";
   }
-  if (lsp) {
-    if (check || options.all || options.watch)
+  if (asked.lsp) {
+    if (asked.check || options.all || options.watch)
       return std::string("--lsp and ") +
-             (check         ? "--check"
+             (asked.check   ? "--check"
               : options.all ? "--all"
                             : "--watch") +
              " exclude each other";
     if (!options.levels.empty()) return "--lsp takes no level: the editor names the files";
     options.mode = Mode::kLanguageServer;
-    return options;
+    return "";
   }
   if (options.all && options.watch) return "--all and --watch exclude each other";
-  if (list && (options.all || options.watch))
+  if (asked.list && (options.all || options.watch))
     return std::string("--list and ") + (options.all ? "--all" : "--watch") + " exclude each other";
   if (options.all) {
     if (options.levels.size() > 1) return "--all takes one folder: vellmake --all [FOLDER]";
     if (options.levels.empty() || options.levels[0].empty()) options.levels = {"."};
   }
-  if (check) {
-    if (list) {
+  if (asked.check) {
+    if (asked.list) {
       options.mode = Mode::kListChecks;
-      return options;
+      return "";
     }
     if (options.levels.empty()) return "which level? vellmake --check LEVEL...";
     options.mode = Mode::kCheck;
   }
   if (options.watch && options.levels.empty()) return "which level? vellmake --watch LEVEL...";
+  return "";
+}
+
+}  // namespace
+
+std::variant<VellmakeOptions, std::string> ParseVellmakeOptions(
+    std::span<const std::string> arguments) {
+  VellmakeOptions options;
+  Asked asked;
+  bool options_ended = false;
+  std::string* wanted = nullptr;  // the option whose value the next argument is
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (wanted != nullptr) {
+      *wanted = argument;
+      wanted = nullptr;
+    } else if (options_ended || argument.empty() || argument[0] != '-') {
+      options.levels.push_back(argument);
+    } else if (argument == "--") {
+      options_ended = true;
+    } else if (std::string wrong = ReadOption(arguments, i, asked, options, wanted);
+               !wrong.empty()) {
+      return wrong;
+    }
+  }
+  if (wanted != nullptr) return "-o and --path want a file";
+  if (std::string wrong = ChooseMode(asked, options); !wrong.empty()) return wrong;
   return options;
 }
 
