@@ -30,6 +30,80 @@ bool CellsDiffer(AreaKind kind, const GridRows& rows, const GridRows& other) {
   return false;
 }
 
+// How many cells changed in the map source and not in the map since the two last agreed
+// (`base`): the edits of the map source that the import keeps.
+int CellsKept(AreaKind kind, const GridRows& base, const GridRows& ours, const GridRows& theirs) {
+  int kept = 0;
+  for (int row = 1; row <= AreaGrid::kRows; ++row) {
+    const auto index = static_cast<size_t>(row - 1);
+    for (int column = 1; column <= AreaGrid::kColumns; ++column) {
+      const MapCell was = CellOfRow(base[index], column, kind);
+      if (CellOfRow(ours[index], column, kind) != was &&
+          CellOfRow(theirs[index], column, kind) == was) {
+        ++kept;
+      }
+    }
+  }
+  return kept;
+}
+
+// Reads the map `file` of an area of `kind`: its bytes and stamp into `import`, the map
+// into `map` and its tiles into `tiles`, its notes added to import's. False, with the
+// problems in `import`, for a map that cannot be imported.
+bool ReadTiles(const std::string& file, bool json, AreaKind kind, TilesetFiles& tilesets,
+               MapImport& import, TiledMap& map, TileGrid& tiles) {
+  std::string error;
+  if (!ReadWholeFile(file, kMaxTiledFileBytes, import.bytes, error, &import.stamp)) {
+    import.problems.Add(error);
+    return false;
+  }
+  const TilesetLoader load = tilesets.LoaderFor(file);
+  if (!(json ? ReadTmjMap(import.bytes, load, map, error)
+             : ReadTmxMap(import.bytes, load, map, error))) {
+    import.problems.Add(file + ": " + error);
+    return false;
+  }
+  ProblemList cells;
+  std::vector<std::string> notes;
+  if (!TilesOfMap(map, kind, tiles, cells, notes)) {
+    import.problems.Take(cells, file + ": ");
+    return false;
+  }
+  for (const std::string& note : notes) import.notes.push_back(file + ": note: " + note);
+  return true;
+}
+
+// The rows the map was exported from: those of its record; for a map exported before
+// there were records, the map source's own rows `ours`, with a note. nullopt, with the
+// problem in `import`, for a record that cannot be used.
+std::optional<GridRows> ExportedRows(const LevelSource& source, const AreaBlock& area,
+                                     const TiledMap& map, const GridRows& ours, MapImport& import) {
+  const std::string& file = import.file;
+  if (!map.base) {
+    import.notes.push_back(file + ": note: it holds no record of what it was exported from " +
+                           "(property " + Quoted(kBaseProperty) + "), so every tile that differs " +
+                           "from " + source.file + " is written over it; export the map again " +
+                           "with --force after this import to have edits of " + source.file +
+                           " kept from then on");
+    return ours;
+  }
+  MapBase record;
+  std::string error;
+  if (!DecodeBase(*map.base, record, error)) {
+    import.problems.Add(file + ": its property " + Quoted(kBaseProperty) + " is damaged (" + error +
+                        "); remove it to import the map as it is");
+    return std::nullopt;
+  }
+  if (record.area != area.area) {
+    import.problems.Add(file + ": its property " + Quoted(kBaseProperty) + " is of the " +
+                        AreaBlockHeader(record.area) + " block, not of " +
+                        AreaBlockHeader(area.area) + ": it was copied from another map; " +
+                        "remove it to import the map as it is");
+    return std::nullopt;
+  }
+  return std::move(record.rows);
+}
+
 }  // namespace
 
 MapImport ImportMap(const LevelSource& source, const AreaBlock& area, const std::string& file,
@@ -38,56 +112,18 @@ MapImport ImportMap(const LevelSource& source, const AreaBlock& area, const std:
   import.area = &area;
   import.file = file;
   const GridBlock& block = *area.block;
-  std::string error;
-  if (!ReadWholeFile(file, kMaxTiledFileBytes, import.bytes, error, &import.stamp)) {
-    import.problems.Add(error);
-    return import;
-  }
   TiledMap map;
-  const TilesetLoader load = tilesets.LoaderFor(file);
-  if (!(json ? ReadTmjMap(import.bytes, load, map, error)
-             : ReadTmxMap(import.bytes, load, map, error))) {
-    import.problems.Add(file + ": " + error);
-    return import;
-  }
   TileGrid tiles;
-  ProblemList cells;
-  std::vector<std::string> notes;
-  if (!TilesOfMap(map, block.kind, tiles, cells, notes)) {
-    import.problems.Take(cells, file + ": ");
-    return import;
-  }
-  for (const std::string& note : notes) import.notes.push_back(file + ": note: " + note);
+  if (!ReadTiles(file, json, block.kind, tilesets, import, map, tiles)) return import;
 
   const GridRows ours = RowsOfBlock(source, block);
   const GridRows theirs = RowsOfTiles(tiles);
-  GridRows base = ours;
   import.base = map.base;
-  if (map.base) {
-    MapBase record;
-    if (!DecodeBase(*map.base, record, error)) {
-      import.problems.Add(file + ": its property " + Quoted(kBaseProperty) + " is damaged (" +
-                          error + "); remove it to import the map as it is");
-      return import;
-    }
-    if (record.area != area.area) {
-      import.problems.Add(file + ": its property " + Quoted(kBaseProperty) + " is of the " +
-                          AreaBlockHeader(record.area) + " block, not of " +
-                          AreaBlockHeader(area.area) + ": it was copied from another map; " +
-                          "remove it to import the map as it is");
-      return import;
-    }
-    base = std::move(record.rows);
-  } else {
-    import.notes.push_back(file + ": note: it holds no record of what it was exported from " +
-                           "(property " + Quoted(kBaseProperty) + "), so every tile that differs " +
-                           "from " + source.file + " is written over it; export the map again " +
-                           "with --force after this import to have edits of " + source.file +
-                           " kept from then on");
-  }
+  const std::optional<GridRows> base = ExportedRows(source, area, map, ours, import);
+  if (!base) return import;
 
   const CellMerge merge =
-      MergeCells(block.kind, base, ours, theirs, side.value_or(ConflictSide::kOurs));
+      MergeCells(block.kind, *base, ours, theirs, side.value_or(ConflictSide::kOurs));
   if (!side) {
     import.conflicts = static_cast<int>(merge.conflicts.size());
     for (const CellConflict& conflict : merge.conflicts) {
@@ -101,18 +137,9 @@ MapImport ImportMap(const LevelSource& source, const AreaBlock& area, const std:
   }
   import.conflicts_resolved = static_cast<int>(merge.conflicts.size());
   import.cells_from_map = merge.cells_from_theirs;
-  for (int row = 1; row <= AreaGrid::kRows; ++row) {
-    const auto index = static_cast<size_t>(row - 1);
-    for (int column = 1; column <= AreaGrid::kColumns; ++column) {
-      const MapCell was = CellOfRow(base[index], column, block.kind);
-      if (CellOfRow(ours[index], column, block.kind) != was &&
-          CellOfRow(theirs[index], column, block.kind) == was) {
-        ++import.cells_kept;
-      }
-    }
-  }
+  import.cells_kept = CellsKept(block.kind, *base, ours, theirs);
   import.changes = ChangedRows(block, ours, merge.rows);
-  if (map.base && CellsDiffer(block.kind, base, theirs))
+  if (map.base && CellsDiffer(block.kind, *base, theirs))
     import.new_base = EncodeBase(area.area, theirs);
   return import;
 }
