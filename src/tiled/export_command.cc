@@ -89,21 +89,15 @@ bool NamesEvery(const std::string& bytes, const std::vector<std::string>& maps) 
                      [&](const std::string& map) { return names.contains(map); });
 }
 
-}  // namespace
-
-int ExportAreas(const std::string& level, const TiledOptions& options, std::ostream& out,
-                std::ostream& errors) {
-  LevelSource source;
-  std::string error;
-  if (!ReadLevelSource(level, source, error)) return Fail(errors, error);
-  const std::vector<AreaBlock> areas = AreaBlocks(source, options.area);
-  if (areas.empty()) return Fail(errors, NoBlockProblem(source, options.area));
-
-  std::vector<ExportedMap> maps;
+// The map of each of `areas`, as export writes it, and whether its file holds it
+// already; what is wrong where one cannot be exported, or a map would replace a file
+// that differs without --force.
+std::string MapsOf(const LevelSource& source, const std::vector<AreaBlock>& areas,
+                   const TiledOptions& options, std::vector<ExportedMap>& maps) {
   std::vector<std::string> differing;
   for (const AreaBlock& area : areas) {
     const std::string problem = IncompleteBlockProblem(source, area);
-    if (!problem.empty()) return Fail(errors, problem);
+    if (!problem.empty()) return problem;
     ExportedMap map{&area, source.base_name.Text(AreaSuffix(area.area) + ".tmx"), {}};
     const GridBlock& block = *area.block;
     map.bytes = TmxOfTiles(TilesOfBlock(block), block.kind, AreaTitle(area.area),
@@ -114,13 +108,20 @@ int ExportAreas(const std::string& level, const TiledOptions& options, std::ostr
     maps.push_back(std::move(map));
   }
   if (!differing.empty() && !options.force) {
-    return Fail(errors, List(differing) + (differing.size() == 1 ? " exists" : " exist") +
-                            "; export --force replaces " + (differing.size() == 1 ? "it" : "them"));
+    return List(differing) + (differing.size() == 1 ? " exists" : " exist") +
+           "; export --force replaces " + (differing.size() == 1 ? "it" : "them");
   }
+  return "";
+}
 
+// Writes each map whose file does not hold it already, and says so; what went wrong, or
+// empty.
+std::string WriteMaps(const LevelSource& source, const std::vector<ExportedMap>& maps,
+                      std::ostream& out) {
+  std::string error;
   for (const ExportedMap& map : maps) {
     const AreaBlock& area = *map.area;
-    if (!map.unchanged && !ReplaceWholeFile(map.file, map.bytes, error)) return Fail(errors, error);
+    if (!map.unchanged && !ReplaceWholeFile(map.file, map.bytes, error)) return error;
     std::string line =
         (map.unchanged ? map.file + " is up to date: " : "Wrote " + map.file + ": ") +
         AreaTitle(area.area) + ", lines " + std::to_string(area.block->rows.front().number) +
@@ -131,9 +132,14 @@ int ExportAreas(const std::string& level, const TiledOptions& options, std::ostr
     }
     WriteLine(out, line);
   }
+  return "";
+}
 
-  // The tileset of each kind of area exported: the sub-areas' first, as they come first in
-  // a map source.
+// Writes the tileset of each kind of area exported where it is not up to date: the
+// sub-areas' first, as they come first in a map source. What went wrong, or empty.
+std::string WriteTilesets(const LevelSource& source, const std::vector<AreaBlock>& areas,
+                          std::ostream& out) {
+  std::string error;
   for (const AreaKind kind : {AreaKind::kSubArea, AreaKind::kMainArea}) {
     if (std::none_of(areas.begin(), areas.end(),
                      [kind](const AreaBlock& a) { return a.block->kind == kind; })) {
@@ -145,13 +151,18 @@ int ExportAreas(const std::string& level, const TiledOptions& options, std::ostr
     bool tsx_written = false, png_written = false;
     if (!WriteIfChanged(tsx, TilesetXml(tileset), tsx_written, error) ||
         !WriteIfChanged(png, std::string(TilesetPicture(tileset)), png_written, error)) {
-      return Fail(errors, error);
+      return error;
     }
     WriteLine(out, tsx_written || png_written
                        ? "Wrote " + tsx + " and " + png + ": " + tileset.title
                        : tsx + " and " + png + " are up to date");
   }
+  return "";
+}
 
+// Writes the level's world where it does not name every map already; what went wrong,
+// or empty.
+std::string WriteWorld(const LevelSource& source, std::ostream& out) {
   const std::string world = source.base_name.Text(".world");
   const std::vector<std::string> world_maps = WorldMaps(source);
   const std::string world_json = WorldJson(world_maps);
@@ -159,10 +170,28 @@ int ExportAreas(const std::string& level, const TiledOptions& options, std::ostr
   if (old_world.exists &&
       (old_world.bytes == world_json || NamesEvery(old_world.bytes, world_maps))) {
     WriteLine(out, world + " names every map already");
-  } else {
-    if (!ReplaceWholeFile(world, world_json, error)) return Fail(errors, error);
-    WriteLine(out, "Wrote " + world + ": the maps side by side, for Map > Load World in Tiled");
+    return "";
   }
+  std::string error;
+  if (!ReplaceWholeFile(world, world_json, error)) return error;
+  WriteLine(out, "Wrote " + world + ": the maps side by side, for Map > Load World in Tiled");
+  return "";
+}
+
+}  // namespace
+
+int ExportAreas(const std::string& level, const TiledOptions& options, std::ostream& out,
+                std::ostream& errors) {
+  LevelSource source;
+  std::string error;
+  if (!ReadLevelSource(level, source, error)) return Fail(errors, error);
+  const std::vector<AreaBlock> areas = AreaBlocks(source, options.area);
+  if (areas.empty()) return Fail(errors, NoBlockProblem(source, options.area));
+  std::vector<ExportedMap> maps;
+  if (error = MapsOf(source, areas, options, maps); !error.empty()) return Fail(errors, error);
+  if (error = WriteMaps(source, maps, out); !error.empty()) return Fail(errors, error);
+  if (error = WriteTilesets(source, areas, out); !error.empty()) return Fail(errors, error);
+  if (error = WriteWorld(source, out); !error.empty()) return Fail(errors, error);
   return kExitDone;
 }
 
