@@ -107,49 +107,43 @@ std::string Apply(const Option& option, const std::optional<std::string>& value,
   return {};
 }
 
-}  // namespace
-
-std::string ParseViewOptions(const std::vector<std::string>& arguments, ViewOptions& options) {
-  bool options_end = false;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (options_end || argument.size() < 2 || argument[0] != '-') {
-      options.operands.push_back(argument);
-      continue;
+// The option that `arguments[i]` names, and its value: the rest of the argument, or
+// the next argument where the option takes one (`i` then moves on to it). What is wrong
+// with it, or empty.
+std::string OptionOf(const std::vector<std::string>& arguments, size_t& i, const Option*& option,
+                     std::optional<std::string>& value) {
+  const std::string& argument = arguments[i];
+  option = nullptr;
+  if (argument[1] == '-') {
+    const size_t equals = argument.find('=');
+    const std::string name = argument.substr(0, equals);
+    for (const Option& candidate : kOptions) {
+      if (name == candidate.name) option = &candidate;
     }
-    if (argument == "--") {
-      options_end = true;
-      continue;
+    if (!option) return "unknown option " + name;
+    if (equals != std::string::npos) {
+      if (!option->takes_value && name != "--color") return name + " takes no value";
+      value = argument.substr(equals + 1);
     }
-    const Option* option = nullptr;
-    std::optional<std::string> value;
-    if (argument[1] == '-') {
-      const size_t equals = argument.find('=');
-      const std::string name = argument.substr(0, equals);
-      for (const Option& candidate : kOptions) {
-        if (name == candidate.name) option = &candidate;
-      }
-      if (!option) return "unknown option " + name;
-      if (equals != std::string::npos) {
-        if (!option->takes_value && name != "--color") return name + " takes no value";
-        value = argument.substr(equals + 1);
-      }
-    } else {
-      for (const Option& candidate : kOptions) {
-        if (candidate.letter && argument[1] == candidate.letter) option = &candidate;
-      }
-      if (!option) return std::string("unknown option -") + argument[1];
-      if (argument.size() > 2) {
-        if (!option->takes_value) return std::string("-") + argument[1] + " takes no value";
-        value = argument.substr(2);
-      }
+  } else {
+    for (const Option& candidate : kOptions) {
+      if (candidate.letter && argument[1] == candidate.letter) option = &candidate;
     }
-    if (option->takes_value && !value) {
-      if (i + 1 == arguments.size()) return std::string(option->name) + " wants a value";
-      value = arguments[++i];
+    if (!option) return std::string("unknown option -") + argument[1];
+    if (argument.size() > 2) {
+      if (!option->takes_value) return std::string("-") + argument[1] + " takes no value";
+      value = argument.substr(2);
     }
-    if (std::string problem = Apply(*option, value, options); !problem.empty()) return problem;
   }
+  if (option->takes_value && !value) {
+    if (i + 1 == arguments.size()) return std::string(option->name) + " wants a value";
+    value = arguments[++i];
+  }
+  return {};
+}
+
+// What is wrong with the options and operands together, or empty.
+std::string CombinationProblem(const ViewOptions& options) {
   if (options.help || options.version) return {};
   if (options.diff) {
     if (options.output == ViewOptions::Output::kMap) return "--diff and --map exclude each other";
@@ -179,6 +173,29 @@ std::string ParseViewOptions(const std::vector<std::string>& arguments, ViewOpti
     return "--columns goes with the text view of a level";
   }
   return {};
+}
+
+}  // namespace
+
+std::string ParseViewOptions(const std::vector<std::string>& arguments, ViewOptions& options) {
+  bool options_end = false;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (options_end || argument.size() < 2 || argument[0] != '-') {
+      options.operands.push_back(argument);
+      continue;
+    }
+    if (argument == "--") {
+      options_end = true;
+      continue;
+    }
+    const Option* option = nullptr;
+    std::optional<std::string> value;
+    if (std::string problem = OptionOf(arguments, i, option, value); !problem.empty())
+      return problem;
+    if (std::string problem = Apply(*option, value, options); !problem.empty()) return problem;
+  }
+  return CombinationProblem(options);
 }
 
 }  // namespace vell
