@@ -76,23 +76,12 @@ bool Overlap(const Span& a, const Span& b) {
   return a.begin < b.end && b.begin < a.end;
 }
 
-}  // namespace
-
-std::vector<int64_t> LineStarts(std::string_view bytes) {
-  std::vector<int64_t> starts = {0};
-  const int64_t data_end = DataEnd(bytes);
-  for (int64_t i = 0; i < data_end; ++i) {
-    const char byte = bytes[static_cast<size_t>(i)];
-    if (byte != '\r' && byte != '\n') continue;
-    if (byte == '\r' && i + 1 < data_end && bytes[static_cast<size_t>(i + 1)] == '\n') ++i;
-    starts.push_back(i + 1);
-  }
-  return starts;
-}
-
-FixedSource ApplyFixes(std::string_view bytes, const std::vector<const Problem*>& problems) {
-  const std::vector<int64_t> starts = LineStarts(bytes);
-  FixedSource fixed;
+// The edits of the fixes of `problems` that can be applied together, each fix whole or not
+// at all, as spans of `bytes` (whose lines begin at `starts`), front to back; the problems
+// whose fixes they are are added to `applied`.
+std::vector<Span> EditsApplied(std::string_view bytes, const std::vector<int64_t>& starts,
+                               const std::vector<const Problem*>& problems,
+                               std::vector<const Problem*>& applied) {
   std::vector<Span> accepted;
   for (const Problem* problem : problems) {
     if (!problem->fix || problem->fix->edits.empty()) continue;
@@ -113,16 +102,24 @@ FixedSource ApplyFixes(std::string_view bytes, const std::vector<const Problem*>
     }
     if (!usable) continue;
     accepted.insert(accepted.end(), spans.begin(), spans.end());
-    fixed.applied.push_back(problem);
+    applied.push_back(problem);
   }
   // Front to back; at one offset an insertion goes before the bytes that a replacement there
   // writes.
   std::sort(accepted.begin(), accepted.end(), [](const Span& a, const Span& b) {
     return a.begin != b.begin ? a.begin < b.begin : (a.end == a.begin) > (b.end == b.begin);
   });
+  return accepted;
+}
+
+}  // namespace
+
+FixedSource ApplyFixes(std::string_view bytes, const std::vector<const Problem*>& problems) {
+  const std::vector<int64_t> starts = LineStarts(bytes);
+  FixedSource fixed;
   int64_t copied = 0;
   int64_t growth = 0;  // of the new bytes over the old, before the change being built
-  for (const Span& span : accepted) {
+  for (const Span& span : EditsApplied(bytes, starts, problems, fixed.applied)) {
     fixed.bytes.append(
         bytes.substr(static_cast<size_t>(copied), static_cast<size_t>(span.begin - copied)));
     fixed.bytes.append(span.text);
@@ -151,6 +148,18 @@ FixedSource ApplyFixes(std::string_view bytes, const std::vector<const Problem*>
   }
   fixed.bytes.append(bytes.substr(static_cast<size_t>(copied)));
   return fixed;
+}
+
+std::vector<int64_t> LineStarts(std::string_view bytes) {
+  std::vector<int64_t> starts = {0};
+  const int64_t data_end = DataEnd(bytes);
+  for (int64_t i = 0; i < data_end; ++i) {
+    const char byte = bytes[static_cast<size_t>(i)];
+    if (byte != '\r' && byte != '\n') continue;
+    if (byte == '\r' && i + 1 < data_end && bytes[static_cast<size_t>(i + 1)] == '\n') ++i;
+    starts.push_back(i + 1);
+  }
+  return starts;
 }
 
 }  // namespace vell
