@@ -4,9 +4,9 @@
 #   scripts/deps.sh build   the compiler, the build tools, the libraries and scdoc (for
 #                           the manual pages)
 #   scripts/deps.sh test    those, the test libraries and the real clients the tests use:
-#                           Tiled, Vim, Neovim, Chromium, git, patch, Python, man, dpkg's
-#                           tools, the npm packages of tests/editors/textmate, tests/browser
-#                           and tests/check/sarif
+#                           Tiled, Vim, Neovim, Chromium, Firefox, git, patch, Python, man,
+#                           dpkg's tools, the npm packages of tests/editors/textmate,
+#                           tests/browser and tests/check/sarif
 #   scripts/deps.sh deb     those of build and dpkg's tools that build a package
 #   scripts/deps.sh fuzz    those and clang with libFuzzer, libvterm
 #   scripts/deps.sh bench   those and Google Benchmark, libvterm, python3 and time
