@@ -164,6 +164,10 @@ TEST(HoverTest, TellsWhatAKeywordDoes) {
             "compile ends after it");
   EXPECT_EQ(hover["range"], on.Range());
   EXPECT_EQ(HoverAt(MarkedText(Grid("DEFMAP  ‸")), PositionEncoding::kUtf16), nullptr);
+  // Past the line's keyword, nothing, though the next line's keyword stands at that column.
+  EXPECT_EQ(
+      HoverAt(MarkedText("DEFCITY 1\r\nBANK ‸\r\nENDDEF\r\nHALT\r\n"), PositionEncoding::kUtf16),
+      nullptr);
 }
 
 }  // namespace

@@ -103,6 +103,18 @@ TEST(TmjReaderTest, EveryLayerFormatAndTilesetOfTiled) {
   }
 }
 
+// A tile number is 32 bits, Tiled's flip flags among them: the largest is read (the area
+// then names it flipped), one past it is no tile number.
+TEST(TmjReaderTest, ATileNumberOfAll32BitsIsRead) {
+  std::vector<uint32_t> gids = Gids('G');
+  gids[5] = 0xFFFFFFFFu;
+  TiledMap map;
+  std::string error;
+  ASSERT_TRUE(ReadTmjMap(MapJson(gids).dump(), Tilesets(), map, error)) << error;
+  ASSERT_EQ(map.layers.size(), 1u);
+  EXPECT_EQ(map.layers[0].gids[5], 0xFFFFFFFFu);
+}
+
 TEST(TmjReaderTest, MapsThatCannotHoldAnArea) {
   auto with = [](const std::function<void(json&)>& change) {
     json map = MapJson(Gids('G'));
@@ -141,6 +153,9 @@ TEST(TmjReaderTest, MapsThatCannotHoldAnArea) {
                 "tile 43 of the layer: \"2\" is not a tile number"},
            Case{"a negative tile", with([](json& m) { m["layers"][0]["data"][0] = -1; }),
                 "tile 1 of the layer: -1 is not a tile number"},
+           Case{"a tile past 32 bits",
+                with([](json& m) { m["layers"][0]["data"][7] = uint64_t{4294967296}; }),
+                "tile 8 of the layer: 4294967296 is not a tile number"},
            Case{"base64 that is no string",
                 with([](json& m) { m["layers"][0]["encoding"] = "base64"; }),
                 "the tile layer's base64 \"data\" is no string"},
