@@ -341,15 +341,21 @@ def main():
             print()
 
         print("Scaling, log mode: map sources of n sub-area blocks and the main area, median of 5 runs")
-        print("       n     source    total        per block    peak resident")
+        print("and against `cat` of the same source")
+        print("       n     source    total        per block    peak resident   ratio to cat")
         for blocks in (10, 100, 1000):
             folder = os.path.join(work, f"scale{blocks}")
             os.mkdir(folder)
             text = "".join(f"DEFSUBMAP {i % 3 + 1}\r\n" + grid() for i in range(blocks)) + "DEFMAP\r\n" + grid()
             write(folder, "LEV1.MAP", text)
-            total = statistics.median(spawn_logged([vellmake, "lev1"], folder) for _ in range(5))
+            compiles, cats = [], []
+            for _ in range(5):
+                cats.append(spawn_logged(["/bin/cat", "LEV1.MAP"], folder))
+                compiles.append(spawn_logged([vellmake, "lev1"], folder))
+            total, cat_total = statistics.median(compiles), statistics.median(cats)
             rss = peak_rss_kb([vellmake, "lev1"], folder) / 1024
-            print(f"  {blocks:6d} {len(text) / 1e6:7.2f} MB {ms(total)} {total / (blocks + 1) * 1e6:9.2f} us {rss:9.2f} MB")
+            print(f"  {blocks:6d} {len(text) / 1e6:7.2f} MB {ms(total)} {total / (blocks + 1) * 1e6:9.2f} us "
+                  f"{rss:9.2f} MB {total / cat_total:9.2f}")
         print()
         print("The 1000-block source in the terminal: every header line must reach the terminal")
         folder = os.path.join(work, "scale1000")
