@@ -31,4 +31,4 @@ if [ ! -d "$modules/puppeteer-core" ] || [ ! -d "$modules/pngjs" ]; then
 fi
 cd "$source/tests/browser"
 VELLMAKE="$vellmake" VELLVIEW="$vellview" SOURCE_DIR="$source" CHROMIUM="$chromium" \
-  FIREFOX="$firefox" SCREENSHOTS="$screenshots" exec node --test-reporter=spec --test "$test_file"
+  FIREFOX="$firefox" SCREENSHOTS="$screenshots" exec node --test "$test_file"

@@ -16,4 +16,4 @@ if [ ! -f "$modules/@microsoft/sarif-multitool-linux/sarif-2.1.0.json" ] ||
   exit 77
 fi
 cd "$source/tests/check/sarif"
-VELLMAKE="$vellmake" SOURCE_DIR="$source" exec node --test-reporter=spec --test sarif_schema_test.js
+VELLMAKE="$vellmake" SOURCE_DIR="$source" exec node --test sarif_schema_test.js
