@@ -24,6 +24,7 @@ namespace {
 using nlohmann::json;
 using test::ExpectedCell;
 using test::LoggedRun;
+using test::RenameInWorld;
 using test::RunTiled;
 using test::RunVelltiled;
 using test::ScratchFolder;
@@ -311,9 +312,7 @@ TEST_F(TiledClientTest, MapsTiledWritesBackCompileToThePaintedCells) {
     }
   }
   // The world names LEV1-SUB3.tmx, which Tiled saved again as LEV1-SUB3.tmj.
-  std::string world = folder_.Read("LEV1.world");
-  world.replace(world.find("LEV1-SUB3.tmx"), 13, "LEV1-SUB3.tmj");
-  folder_.Write("LEV1.world", world);
+  RenameInWorld(folder_.path(), "LEV1-SUB3.tmx", "LEV1-SUB3.tmj");
 
   LoggedRun imported = RunVelltiled(folder_.path(), {"import", "lev1"});
   ASSERT_EQ(imported.exit_code, 0) << imported.errors;
@@ -401,9 +400,7 @@ TEST_F(TiledClientTest, MapsPaintedAndSavedInTiledKeepTheTextEdits) {
   EXPECT_EQ(tmj["properties"][0]["name"], "velltiled-base");
   // Sub-area 2 is now the JSON map: the world names it so.
   std::filesystem::remove(folder_ / "LEV1-SUB2.tmx");
-  std::string world = folder_.Read("LEV1.world");
-  world.replace(world.find("LEV1-SUB2.tmx"), 13, "LEV1-SUB2.tmj");
-  folder_.Write("LEV1.world", world);
+  RenameInWorld(folder_.path(), "LEV1-SUB2.tmx", "LEV1-SUB2.tmj");
 
   LoggedRun imported = RunVelltiled(folder_.path(), {"import", "lev1"});
   ASSERT_EQ(imported.exit_code, 0) << imported.errors;

@@ -101,6 +101,16 @@ std::string TmxWithData(const std::string& data, const std::string& tileset) {
          data + "\n </layer>\n</map>\n";
 }
 
+void RenameInWorld(const std::filesystem::path& folder, const std::string& from,
+                   const std::string& to) {
+  const std::filesystem::path world = folder / "LEV1.world";
+  std::string text = ReadFile(world);
+  const size_t at = text.find(from);
+  if (at == std::string::npos) throw std::runtime_error("LEV1.world names no " + from);
+  text.replace(at, from.size(), to);
+  WriteFile(world, text);
+}
+
 std::string TmxWithGids(const std::vector<uint32_t>& gids, const std::string& tileset) {
   std::string csv;
   for (size_t i = 0; i < gids.size(); ++i) csv += (i ? "," : "") + std::to_string(gids[i]);

@@ -15,6 +15,11 @@
 
 namespace vell::test {
 
+// The world LEV1.world of `folder` naming the map `to` where it named `from`, as a
+// designer who saved a map anew would edit it.
+void RenameInWorld(const std::filesystem::path& folder, const std::string& from,
+                   const std::string& to);
+
 // The built velltiled in `folder`, its output going to pipes.
 LoggedRun RunVelltiled(const std::filesystem::path& folder,
                        const std::vector<std::string>& arguments);

@@ -29,6 +29,7 @@ using test::GidBytes;
 using test::Gids;
 using test::LoggedRun;
 using test::PaintedCell;
+using test::RenameInWorld;
 using test::RunVelltiled;
 using test::ScratchFolder;
 using test::TmxWithData;
@@ -626,9 +627,7 @@ TEST(VelltiledTest, ImportTakesTheMapsTheWorldNames) {
   ASSERT_EQ(RunVelltiled(folder.path(), {"export", "lev1"}).exit_code, 0);
   Paint(folder, "LEV1-SUB1.tmx", AreaKind::kSubArea, {{1, 1, 'D'}});
   Paint(folder, "LEV1-SUB3.tmx", AreaKind::kSubArea, {{1, 1, 'D'}});
-  std::string world = folder.Read("LEV1.world");
-  world.replace(world.find("LEV1-SUB3.tmx"), 13, "notes.tmx");
-  folder.Write("LEV1.world", world);
+  RenameInWorld(folder.path(), "LEV1-SUB3.tmx", "notes.tmx");
   LoggedRun run = RunVelltiled(folder.path(), {"import", "lev1"});
   EXPECT_EQ(run.exit_code, 0) << run.errors;
   EXPECT_EQ(run.output,
@@ -643,8 +642,7 @@ TEST(VelltiledTest, ImportTakesTheMapsTheWorldNames) {
   EXPECT_EQ(LineOf(folder.Read("LEV1.MAP"), 273), LineOf(test::ExampleSource(), 273));
 
   // The world names a map that is not there, and a map of an area the level does not draw.
-  world.replace(world.find("LEV1-SUB1.tmx"), 13, "LEV1-SUB1.tmj");
-  folder.Write("LEV1.world", world);
+  RenameInWorld(folder.path(), "LEV1-SUB1.tmx", "LEV1-SUB1.tmj");
   folder.Write("LEV1.MAP", "DEFSUBMAP 1\r\n" + test::Grid() + "DEFMAP\r\n" + test::Grid());
   LoggedRun broken = RunVelltiled(folder.path(), {"import", "LEV1.world"});
   EXPECT_EQ(broken.exit_code, 1);
